@@ -1,0 +1,21 @@
+// The game's texts reach DrawTextA as ANSI bytes in the Western Windows code page, 1252. It
+// agrees with Latin-1 except in 0x80-0x9F, where it puts typographic marks, the euro sign and a
+// few letters instead of control codes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace platform {
+
+constexpr char32_t Cp1252ToUnicode(unsigned char byte) {
+    // 0x81, 0x8D, 0x8F, 0x90 and 0x9D are unassigned; they keep their own value like the rest.
+    constexpr std::array<char16_t, 32> high = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    if (byte >= 0x80 && byte <= 0x9F) return high[byte - 0x80];
+    return byte;
+}
+
+} // namespace platform
