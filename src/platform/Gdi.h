@@ -115,6 +115,13 @@ constexpr unsigned DT_SINGLELINE = 0x0020;
 constexpr unsigned DT_NOCLIP = 0x0100;
 constexpr unsigned DT_CALCRECT = 0x0400;
 
+} // namespace platform
+
+// Handles convert to HGDIOBJ as in Windows, which needs the objects' full types.
+#include "platform/GdiObjects.h"
+
+namespace platform {
+
 // Device contexts.
 HDC GetDC(void* window); // GetDC(0): the screen
 int ReleaseDC(void* window, HDC hdc);

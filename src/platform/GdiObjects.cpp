@@ -59,7 +59,8 @@ Bitmap::Bitmap(int w, int h, bool mono)
         bits.assign(count, 0);
     else
         colour.assign(count, 0);
-    rowStamp.assign(static_cast<std::size_t>(h), ++gWriteCounter);
+    lastWrite = ++gWriteCounter;
+    rowStamp.assign(static_cast<std::size_t>(h), lastWrite);
 }
 
 Bitmap::~Bitmap() = default;
@@ -69,6 +70,7 @@ void Bitmap::Touch(int top, int bottom) {
     bottom = std::min(bottom, height);
     if (top >= bottom) return;
     const std::uint64_t stamp = ++gWriteCounter;
+    lastWrite = stamp;
     std::fill(rowStamp.begin() + top, rowStamp.begin() + bottom, stamp);
 }
 

@@ -52,12 +52,14 @@ struct Bitmap : GdiObject {
     // opaque runs of a sprite) rebuild only what changed.
     void Touch(int top, int bottom);
     std::uint64_t RowStamp(int y) const { return rowStamp[static_cast<std::size_t>(y)]; }
+    std::uint64_t LastWrite() const { return lastWrite; }
 
     // The opaque runs of this mask drawn over a colour image; built on first use.
     std::unique_ptr<SpriteRuns> runs;
 
 private:
     std::vector<std::uint64_t> rowStamp;
+    std::uint64_t lastWrite = 0;
 };
 
 struct Pen : GdiObject {

@@ -294,6 +294,12 @@ bool FastBitBlt(DeviceContext& dest, const DeviceContext* src, std::uint8_t code
     return true;
 }
 
+// Sprite runs are short (a few dozen pixels): an inline loop the compiler vectorises beats a
+// call into memcpy for each.
+inline void CopyRun(std::uint32_t* __restrict out, const std::uint32_t* __restrict in, int n) {
+    for (int i = 0; i < n; ++i) out[i] = in[i];
+}
+
 } // namespace
 
 void SetRasterFastPaths(bool enabled) {
@@ -393,12 +399,19 @@ BOOL MaskedBitBlt(HDC dest, int x, int y, int width, int height, HDC colourSrc, 
         SpriteRuns& runs = *mask.runs;
         runs.Update(mask, colour, c.sy, c.sy + c.h);
         bool plain = true;
-        for (int r = 0; r < c.h && plain; ++r) plain = !runs.RowHasSeeThroughColour(c.sy + r);
+        if (runs.AnyRowHasSeeThroughColour())
+            for (int r = 0; r < c.h && plain; ++r) plain = !runs.RowHasSeeThroughColour(c.sy + r);
         if (plain) {
             const int lo = c.sx, hi = c.sx + c.w, shift = c.x - c.sx;
+            const bool whole = lo == 0 && hi == mask.width;
             for (int r = 0; r < c.h; ++r) {
                 std::uint32_t* out = d.ColourRow(c.y + r) + shift;
                 const std::uint32_t* in = colour.ColourRow(c.sy + r);
+                if (whole) { // the common case: no run needs cutting
+                    for (const SpriteRuns::Span& span : runs.Row(c.sy + r))
+                        CopyRun(out + span.begin, in + span.begin, span.end - span.begin);
+                    continue;
+                }
                 for (const SpriteRuns::Span& span : runs.Row(c.sy + r)) {
                     const int b = std::max(span.begin, lo), e = std::min(span.end, hi);
                     if (b < e) std::memcpy(out + b, in + b, static_cast<std::size_t>(e - b) * 4);

@@ -6,6 +6,7 @@
 #include "platform/GdiObjects.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -20,11 +21,15 @@ public:
     // Brings the rows [top, bottom) up to date with the mask and the colour image.
     void Update(const Bitmap& mask, const Bitmap& colour, int top, int bottom);
 
-    const std::vector<Span>& Row(int y) const { return rows_[static_cast<std::size_t>(y)].spans; }
+    std::span<const Span> Row(int y) const {
+        return {packed_.data() + packedStart_[static_cast<std::size_t>(y)],
+                packed_.data() + packedStart_[static_cast<std::size_t>(y) + 1]};
+    }
 
     // True when some see-through pixel of row y is not black in the colour image: there the
     // masked draw ORs the colour into the destination, which a copy of the runs cannot give.
     bool RowHasSeeThroughColour(int y) const { return rows_[static_cast<std::size_t>(y)].mixed; }
+    bool AnyRowHasSeeThroughColour() const { return mixedRows_ > 0; }
 
 private:
     struct RowRuns {
@@ -32,9 +37,16 @@ private:
         bool mixed = false;
         std::uint64_t builtAt = 0;
     };
+    void Pack();
+
     const Bitmap* colour_ = nullptr;
     std::vector<RowRuns> rows_;
-    std::uint64_t stamp_ = 0;
+    int mixedRows_ = 0;
+    // Nothing was written to either bitmap since this stamp: the whole cache is current.
+    std::uint64_t currentAt_ = 0;
+    // All rows' spans in one array, which the draw walks without chasing a pointer per row.
+    std::vector<Span> packed_;
+    std::vector<std::uint32_t> packedStart_;
 };
 
 } // namespace platform
