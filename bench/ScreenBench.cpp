@@ -1,0 +1,92 @@
+// Showing frames on a real X server: the cost of putting one play field on the screen, and how
+// late the frame loop starts its frames against the 20 ms schedule. Needs a display as large as
+// the largest field (bench/run_screen_bench.sh starts one).
+#include "platform/Clock.h"
+#include "platform/Form.h"
+#include "platform/KeyboardState.h"
+#include "platform/PictureBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Screen.h"
+#include "shell/modMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+bool HaveDisplay() {
+    return std::getenv("DISPLAY") != nullptr;
+}
+
+void BM_Present(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no DISPLAY");
+        return;
+    }
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    platform::Form form("bench");
+    form.Move(0, 0, width, height);
+    platform::PictureBox picture(form);
+    picture.Move(0, 0, width, height);
+    picture.Cls(platform::RGB(213, 210, 190));
+    form.Show();
+    for (int i = 0; i < 5; ++i) picture.Refresh(); // the first shows also clear the window
+    for (auto _ : state) picture.Refresh();
+    form.Unload();
+}
+BENCHMARK(BM_Present)
+    ->Args({1024, 768})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
+
+// The real frame loop of the 1024 x 768 program for 500 frames: each frame's start against its
+// target time, in milliseconds (median and 99th percentile as counters).
+void BM_FramePacing(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no DISPLAY");
+        return;
+    }
+    const char* folder = std::getenv("BENCH_PROGRAM_FOLDER");
+    if (folder != nullptr) platform::SetProgramFolder(folder);
+    std::vector<double> late;
+    for (auto _ : state) {
+        game::gDisplayProfile = game::DisplayProfile::Fixed1024x768;
+        game::StartUp();
+        std::int32_t next = 0;
+        for (int frame = 0; frame < 502; ++frame) {
+            const auto target = std::chrono::steady_clock::time_point(std::chrono::milliseconds(
+                static_cast<std::int64_t>(static_cast<std::uint32_t>(next))));
+            game::RunFrame();
+            game::WaitFor(next);
+            const auto start = std::chrono::steady_clock::now();
+            // The first frame has no target; the second's is set from the first's end.
+            if (frame >= 2) {
+                // The millisecond counter is the steady clock's truncated to 32 bits: compare
+                // within the same 49-day window.
+                const auto since = start.time_since_epoch() - target.time_since_epoch();
+                const auto wrapped = std::chrono::duration<double, std::milli>(since).count();
+                late.push_back(std::fmod(wrapped, 4294967296.0));
+            }
+            next = static_cast<std::int32_t>(platform::timeGetTime() + 20);
+        }
+        platform::KeyEvent(27, true);
+        game::RunFrame();
+        game::RunFrame();
+        platform::KeyEvent(27, false);
+        game::ShutDown();
+    }
+    std::sort(late.begin(), late.end());
+    state.counters["frames"] = static_cast<double>(late.size());
+    state.counters["late_median_ms"] = late[late.size() / 2];
+    state.counters["late_p99_ms"] = late[late.size() * 99 / 100];
+    state.counters["late_max_ms"] = late.back();
+}
+BENCHMARK(BM_FramePacing)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,108 @@
+// An off-screen picture in GDI memory: a colour image and, on a sprite, a one-bit mask marking
+// its see-through pixels. Pure black is always the see-through key.
+#pragma once
+
+#include "platform/Gdi.h"
+
+#include <any>
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+class kelSprite3 {
+public:
+    kelSprite3();
+    ~kelSprite3();
+    kelSprite3(const kelSprite3&) = delete;
+    kelSprite3& operator=(const kelSprite3&) = delete;
+
+    void Refresh(bool pTerminate);
+    std::int32_t GetPixel(std::int32_t pLeft, std::int32_t pTop) const;
+    void DrawRectangle(std::int32_t pX1, std::int32_t pY1, std::int32_t pX2, std::int32_t pY2,
+                       std::int32_t pColor);
+    void BitBlt(platform::HDC pHDC, platform::HDC pMaskHDC, std::int32_t pLeft,
+                std::int32_t pTop) const;
+    void BitBltDeluxe(platform::HDC pDestHDC, platform::HDC pMaskHDC, std::int32_t pDestLeft,
+                      std::int32_t pDestTop, std::int32_t pDestWidth, std::int32_t pDestHeight,
+                      std::int32_t pSrcLeft, std::int32_t pSrcTop, std::uint32_t pPaint) const;
+    void StretchBlt(platform::HDC pHDC, platform::HDC pMaskHDC, std::int32_t pLeft,
+                    std::int32_t pTop, std::int32_t pWidth, std::int32_t pHeight) const;
+    void StretchBltDeluxe(platform::HDC pDestHDC, platform::HDC pMaskHDC, std::int32_t pDestLeft,
+                          std::int32_t pDestTop, std::int32_t pDestWidth, std::int32_t pDestHeight,
+                          std::int32_t pSrcLeft, std::int32_t pSrcTop, std::int32_t pSrcWidth,
+                          std::int32_t pSrcHeight, std::uint32_t pPaint) const;
+    void Initialize(bool pSprite, std::int32_t pWidth, std::int32_t pHeight,
+                    std::int32_t pBackColor, const std::string& pPath,
+                    std::int32_t pTransparentColor);
+    void Terminate();
+
+    platform::HDC MainHDC() const { return mMainHDC; }
+    platform::HDC MaskHDC() const { return mMaskHDC; }
+    std::int32_t Width() const { return mWidth; }
+    void SetWidth(std::int32_t pWidth);
+    std::int32_t Height() const { return mHeight; }
+    void SetHeight(std::int32_t pHeight);
+    void Size(std::int32_t pWidth, std::int32_t pHeight);
+    bool Sprite() const { return mSprite; }
+    void SetSprite(bool pSprite);
+    const std::string& Path() const { return mPath; }
+    void SetPath(const std::string& pPath);
+    void LoadPicture(const std::string& pPath, bool pAutoSize);
+    std::int32_t TransparentColor() const { return mTransparentColor; }
+    void SetTransparentColor(std::int32_t pColor);
+    std::int32_t BackColor() const { return mBackColor; }
+    void SetBackColor(std::int32_t pColor);
+    void Cls();
+
+    // Slots for the owner; the surface never reads them.
+    std::int32_t ID = 0, IDB = 0, IDA = 0;
+    double X = 0, Y = 0;
+    double XB() const { return mXB; }
+    void SetXB(double v);
+    double XS() const { return mXS; }
+    void SetXS(double v);
+    double YB() const { return mYB; }
+    void SetYB(double v);
+    double YS() const { return mYS; }
+    void SetYS(double v);
+    double z() const { return mZ; }
+    void Setz(double v);
+    double ZB() const { return mZB; }
+    void SetZB(double v);
+    double ZS() const { return mZS; }
+    void SetZS(double v);
+    bool Alive = false;
+    std::int32_t HoldColor = 0;
+    std::any Tag1, Tag2, Tag3;
+    std::int32_t NumberX = 0, NumberY = 0;
+    std::int32_t WidthOne() const { return mWidth / NumberX; }
+    std::int32_t HeightOne() const { return mHeight / NumberY; }
+
+    platform::LOGFONTA mFont{};
+
+private:
+    void LoadFromPath(platform::HDC pScreen);
+    void MakeBlank(platform::HDC pScreen);
+    void DeriveMask(platform::HDC pScreen);
+
+    bool mSprite = false;
+    platform::HDC mMainHDC = nullptr;
+    platform::HBITMAP mMainBitmap = nullptr;
+    platform::HGDIOBJ mMainOldBitmap = nullptr;
+    platform::HDC mMaskHDC = nullptr;
+    platform::HBITMAP mMaskBitmap = nullptr;
+    platform::HGDIOBJ mMaskOldBitmap = nullptr;
+    std::int32_t mWidth = 0, mHeight = 0;
+    std::int32_t mBackColor = 0;
+    std::string mPath;
+    std::int32_t mTransparentColor = 0;
+    std::int32_t mXB = 0, mXS = 0, mYB = 0, mYS = 0, mZ = 0, mZB = 0, mZS = 0;
+};
+
+// The sprite layer's errors.
+constexpr std::uint32_t kErrorCantReverse = 0x80040001u;
+constexpr std::uint32_t kErrorVideoMemory = 0x80040002u;
+extern const char* const kVideoMemoryText;
+
+} // namespace game

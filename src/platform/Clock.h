@@ -1,0 +1,64 @@
+// Time for the whole program goes through one clock: the millisecond counter the frame loop
+// paces itself with, the sleep it waits with, and the present date and time that time-outs are
+// compared with. Tests swap in a manual clock and step it by hand.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+using TimePoint = std::chrono::system_clock::time_point;
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::uint32_t Milliseconds() = 0; // wraps after 2^32 ms, as timeGetTime does
+    virtual void Sleep(std::uint32_t milliseconds) = 0;
+    virtual TimePoint Now() = 0;
+};
+
+// The real clock: a steady millisecond counter, the system's sleep and wall-clock time.
+class SystemClock : public Clock {
+public:
+    std::uint32_t Milliseconds() override;
+    void Sleep(std::uint32_t milliseconds) override;
+    TimePoint Now() override;
+};
+
+// A clock that moves only when told to: by Advance, by Sleep, and optionally by a fixed step
+// on every reading (so that a busy-wait on it ends).
+class ManualClock : public Clock {
+public:
+    explicit ManualClock(std::uint32_t startMilliseconds = 0,
+                         TimePoint startTime = TimePoint(std::chrono::hours(24 * 365 * 50)));
+
+    std::uint32_t Milliseconds() override;
+    void Sleep(std::uint32_t milliseconds) override;
+    TimePoint Now() override;
+
+    void Advance(std::chrono::microseconds step);
+    void SetReadStep(std::chrono::microseconds step) { readStep_ = step; }
+    const std::vector<std::uint32_t>& Sleeps() const { return sleeps_; }
+    void ClearSleeps() { sleeps_.clear(); }
+
+private:
+    std::chrono::microseconds elapsed_{0};
+    std::chrono::microseconds readStep_{0};
+    std::uint32_t startMilliseconds_;
+    TimePoint startTime_;
+    std::vector<std::uint32_t> sleeps_;
+};
+
+// The clock in use; nullptr puts the system clock back.
+void SetClock(Clock* clock);
+Clock& CurrentClock();
+
+// The Windows names the frame loop calls.
+std::uint32_t timeGetTime();
+void Sleep(std::uint32_t milliseconds);
+unsigned timeBeginPeriod(unsigned period);
+TimePoint Now();
+
+} // namespace platform

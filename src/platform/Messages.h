@@ -1,0 +1,14 @@
+// The message step: everything the windowing layer has to tell the program (key presses, the
+// focus leaving, a window closed, a quit request, timer ticks) is handled here and only here.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+void ProcessMessages();
+
+// The Windows virtual-key code for an SDL key code, 0 for keys the game has no code for.
+std::uint8_t VirtualKeyFromSdl(std::int32_t sdlKey);
+
+} // namespace platform

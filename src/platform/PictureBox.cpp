@@ -1,0 +1,59 @@
+#include "platform/PictureBox.h"
+
+#include "platform/Form.h"
+#include "platform/PixelFill.h"
+#include "platform/RuntimeError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace platform {
+
+PictureBox::PictureBox(Form& owner) : owner_(owner) {
+    hdc_ = CreateCompatibleDC(nullptr);
+    Move(0, 0, 1, 1);
+}
+
+PictureBox::~PictureBox() {
+    SelectObject(hdc_, oldBitmap_);
+    DeleteObject(bitmap_);
+    DeleteDC(hdc_);
+}
+
+void PictureBox::Move(double left, double top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (bitmap_ != nullptr && width == width_ && height == height_) return;
+    const HDC screen = GetDC(nullptr);
+    const HBITMAP fresh = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    if (fresh == nullptr)
+        throw RuntimeError(kPlatformError, "Not enough memory for a picture of " +
+                                               std::to_string(width) + " x " +
+                                               std::to_string(height) + " pixels");
+    const HGDIOBJ previous = SelectObject(hdc_, fresh);
+    if (bitmap_ == nullptr)
+        oldBitmap_ = previous;
+    else
+        DeleteObject(bitmap_);
+    bitmap_ = fresh;
+    width_ = width;
+    height_ = height;
+}
+
+void PictureBox::Cls(COLORREF backColour) {
+    FillRect(*bitmap_, 0, 0, width_, height_, backColour);
+    SetTextColor(hdc_, RGB(0, 0, 0));
+    SetBkColor(hdc_, backColour);
+}
+
+void PictureBox::Refresh() {
+    // Half-pixel offsets are rounded down.
+    owner_.Present(*bitmap_, static_cast<int>(std::floor(left_)),
+                   static_cast<int>(std::floor(top_)));
+}
+
+} // namespace platform

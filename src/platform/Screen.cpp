@@ -1,0 +1,114 @@
+#include "platform/Screen.h"
+
+#include "platform/RuntimeError.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace platform {
+
+namespace {
+
+struct ScreenState {
+    bool headless = false;
+    int headlessWidth = 1024;
+    int headlessHeight = 768;
+    POINT headlessCursor;
+    int cursorCount = 0;
+    bool videoStarted = false;
+};
+
+ScreenState& State() {
+    static ScreenState state;
+    return state;
+}
+
+// Screen coordinates of a form laid out in pixels: 15 twips to the pixel at 96 dots per inch.
+constexpr float kTwipsPerPixel = 15.0f;
+
+void DesktopPixels(int& width, int& height) {
+    if (State().headless) {
+        width = State().headlessWidth;
+        height = State().headlessHeight;
+        return;
+    }
+    EnsureVideo();
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        throw RuntimeError(kPlatformError,
+                           std::string("Cannot read the desktop size: ") + SDL_GetError());
+    width = mode.w;
+    height = mode.h;
+}
+
+} // namespace
+
+void SetHeadless(int desktopWidth, int desktopHeight) {
+    State().headless = true;
+    State().headlessWidth = desktopWidth;
+    State().headlessHeight = desktopHeight;
+}
+
+bool Headless() {
+    return State().headless;
+}
+
+void EnsureVideo() {
+    if (State().headless || State().videoStarted) return;
+    // Our off-screen frames are shown through the window surface; keep SDL from putting a
+    // software OpenGL in between on servers without a GPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The game was never a screensaver inhibitor; leave the desktop's own settings alone.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw RuntimeError(kPlatformError,
+                           std::string("Cannot open the display: ") + SDL_GetError());
+    State().videoStarted = true;
+}
+
+float ScreenWidthTwips() {
+    int w = 0, h = 0;
+    DesktopPixels(w, h);
+    return static_cast<float>(w) * kTwipsPerPixel;
+}
+
+float ScreenHeightTwips() {
+    int w = 0, h = 0;
+    DesktopPixels(w, h);
+    return static_cast<float>(h) * kTwipsPerPixel;
+}
+
+float TwipsPerPixelX() {
+    return kTwipsPerPixel;
+}
+float TwipsPerPixelY() {
+    return kTwipsPerPixel;
+}
+
+int ShowCursor(BOOL show) {
+    ScreenState& s = State();
+    s.cursorCount += show ? 1 : -1;
+    if (!s.headless && s.videoStarted)
+        SDL_ShowCursor(s.cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return s.cursorCount;
+}
+
+BOOL GetCursorPos(POINT* point) {
+    if (point == nullptr) return 0;
+    if (State().headless) {
+        *point = State().headlessCursor;
+        return 1;
+    }
+    EnsureVideo();
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    *point = POINT{x, y};
+    return 1;
+}
+
+void SetHeadlessCursorPos(POINT point) {
+    State().headlessCursor = point;
+}
+
+} // namespace platform

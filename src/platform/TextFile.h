@@ -1,0 +1,23 @@
+// Reading and writing the game's small text files.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The lines of a text file, split at CR LF, LF or a lone CR; nothing when the file does not
+// exist. A file that exists but cannot be read throws RuntimeError naming it.
+std::optional<std::vector<std::string>> ReadLines(const std::string& path);
+
+// The lines of a text, split the same way.
+std::vector<std::string> SplitLines(std::string_view content);
+
+// Replaces the file's content: written to a temporary file beside it, then renamed over it, so
+// an interrupted write never leaves a half-written file. Throws RuntimeError naming the file
+// and the reason; the old file is then untouched.
+void ReplaceFile(const std::string& path, const std::string& content);
+
+} // namespace platform

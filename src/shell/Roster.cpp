@@ -1,0 +1,121 @@
+// The monster roster and the progress file History.ini.
+#include "data/Val.h"
+#include "data/clsFiles.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Rounding.h"
+#include "platform/RuntimeError.h"
+#include "platform/TextFile.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <limits>
+
+namespace game {
+
+std::vector<RosterEntry> gRoster(1);
+std::int32_t gMonstersLeft = 0;
+platform::TimePoint gNameShownUntil;
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::string HistoryPath() {
+    return platform::JoinPath(platform::ProgramFolder(), "History.ini");
+}
+
+} // namespace
+
+bool ParseHistoryLine(const std::string& line, HistoryRecord& record) {
+    const auto comma = line.find(',');
+    if (comma == std::string::npos || line.find(',', comma + 1) != std::string::npos) return false;
+    const std::string_view name = Trim(std::string_view(line).substr(0, comma));
+    const std::string_view count = Trim(std::string_view(line).substr(comma + 1));
+    if (name.empty() || count.empty()) return false;
+    record.name = std::string(name);
+    record.count = platform::RoundEven(Val(count));
+    return true;
+}
+
+std::int32_t RosterCount() {
+    return static_cast<std::int32_t>(gRoster.size()) - 1;
+}
+
+void LoadRoster() {
+    std::vector<HistoryRecord> records;
+    // A missing History.ini is a first run: every monster is undefeated.
+    if (const auto lines = platform::ReadLines(HistoryPath())) {
+        for (const std::string& line : *lines) {
+            HistoryRecord record;
+            if (ParseHistoryLine(line, record)) records.push_back(record);
+        }
+    }
+    clsFiles files;
+    files.Initialize(platform::JoinPath(platform::ProgramFolder(), "Monsters"));
+    // An empty Monsters folder gives an empty roster; the game then shows its read-me.
+    gRoster.assign(1, RosterEntry{});
+    for (std::int32_t i = 1; i <= files.Count(); ++i) gRoster.push_back({files.Filename(i), 0});
+    for (const HistoryRecord& record : records) {
+        const std::string wanted = Lower(Trim(record.name));
+        for (std::size_t e = 1; e < gRoster.size(); ++e)
+            if (Lower(Trim(gRoster[e].name)) == wanted) gRoster[e].count = record.count;
+    }
+    gMonstersLeft = 0;
+    for (std::size_t e = 1; e < gRoster.size(); ++e)
+        if (gRoster[e].count == 0) ++gMonstersLeft;
+    gNameShownUntil = platform::Now() - std::chrono::hours(24);
+}
+
+std::string RosterText() {
+    std::string content;
+    for (std::size_t e = 1; e < gRoster.size(); ++e)
+        content += gRoster[e].name + "," + std::to_string(gRoster[e].count) + "\r\n";
+    return content;
+}
+
+void SaveRoster() {
+    try {
+        platform::ReplaceFile(HistoryPath(), RosterText());
+    } catch (const platform::RuntimeError& error) {
+        // The old progress stays as it was and the game still ends normally.
+        platform::MessageBoxOk(error.Text(), "Quillfern");
+    }
+}
+
+std::string NextMonster() {
+    std::string result;
+    for (std::size_t e = 1; e < gRoster.size(); ++e) {
+        if (gRoster[e].count == 0) {
+            result = gRoster[e].name;
+            break;
+        }
+    }
+    gNameShownUntil = platform::Now() + std::chrono::seconds(5);
+    return result;
+}
+
+void MonsterDefeated(const std::string& pName) {
+    const std::string wanted = Lower(pName);
+    for (std::size_t e = 1; e < gRoster.size(); ++e) {
+        if (wanted != Lower(Trim(gRoster[e].name))) continue;
+        // Saturating: a count read as the largest number must not wrap to a negative one.
+        if (gRoster[e].count < std::numeric_limits<std::int32_t>::max()) ++gRoster[e].count;
+        gMonstersLeft = gMonstersLeft - 1;
+        if (gMonstersLeft == 0)
+            FrmMain().TextChange(
+                platform::JoinPath(platform::ProgramFolder(), "images/Text_Success.gif"), 10000);
+        return;
+    }
+}
+
+} // namespace game

@@ -1,0 +1,198 @@
+#include "shell/modMain.h"
+
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/Form.h"
+#include "platform/Messages.h"
+#include "platform/Random.h"
+#include "platform/Rounding.h"
+#include "platform/Screen.h"
+#include "shell/frmMain.h"
+#include "shell/kelForm.h"
+
+#include <cmath>
+
+namespace game {
+
+DisplayProfile gDisplayProfile = DisplayProfile::Desktop;
+
+std::int32_t gScreenWidth = 0;
+std::int32_t gScreenHeight = 0;
+double gPixelWidth = 0;
+double gPixelHeight = 0;
+std::int32_t gFieldWidth = 0;
+std::int32_t gFieldHeight = 0;
+double gFieldCentreX = 0;
+double gFieldCentreY = 0;
+double gCameraStepX = 1.0;
+double gCameraStepY = 1.0;
+double gCameraX = 0;
+double gCameraY = 0;
+double gCameraVelX = 0;
+double gCameraVelY = 0;
+double gCameraLeadX = 0;
+double gCameraLeadY = 0;
+double gViewX = 0;
+double gViewY = 0;
+double gGravity = 0;
+std::int32_t gColourGrass = 0;
+std::int32_t gColourWhite = 0;
+double gColourLimit = 0;
+std::int32_t gWorldLimit = 0;
+std::unique_ptr<clsKeyboard> gKeyboard;
+std::int32_t gStateNow = 0;
+std::int32_t gStateWanted = 0;
+std::int32_t gStateFrames = 0;
+bool gCursorShown = false;
+std::int32_t gCursorIdle = 0;
+platform::POINT gCursorPos;
+platform::POINT gCursorPosLast;
+bool gAudioReady = false;
+
+namespace {
+
+bool Moved() {
+    return gCursorPos.x != gCursorPosLast.x || gCursorPos.y != gCursorPosLast.y;
+}
+
+} // namespace
+
+void ShowPointer() {
+    while (platform::ShowCursor(1) <= 0) {
+    }
+    gCursorShown = true;
+}
+
+void HidePointer() {
+    while (platform::ShowCursor(0) >= 0) {
+    }
+    gCursorShown = false;
+}
+
+bool IsFormLoaded(const std::string& name) {
+    for (const platform::Form* form : platform::OpenForms())
+        if (form->Name() == name) return true;
+    return false;
+}
+
+void DeriveGeometry() {
+    gScreenWidth = platform::RoundEven(platform::ScreenWidthTwips() / platform::TwipsPerPixelX());
+    gScreenHeight = platform::RoundEven(platform::ScreenHeightTwips() / platform::TwipsPerPixelY());
+    if (gDisplayProfile == DisplayProfile::Fixed1024x768) {
+        gScreenWidth = 1024;
+        gScreenHeight = 768;
+    }
+    gCameraStepX = 1.0;
+    gCameraStepY = 1.0;
+    gPixelWidth = 3.0;
+    gPixelHeight = 6.0;
+    gFieldWidth = platform::RoundEven(gPixelWidth * std::floor(gScreenWidth / 3.0));
+    gFieldHeight = platform::RoundEven(gPixelHeight * std::floor(gScreenHeight / gPixelHeight));
+    gFieldCentreX = std::floor(gFieldWidth / gPixelWidth / 2) * gPixelWidth;
+    gFieldCentreY = std::floor(gFieldHeight / gPixelHeight / 2) * gPixelHeight;
+}
+
+void StartUp() {
+    platform::Randomize(platform::ClockSeed());
+    platform::timeBeginPeriod(1);
+    KelForm().Load();
+    gAudioReady = false;
+    gAudioReady = platform::BASS_Init(-1, 44100, 0, &KelForm(), nullptr) != 0;
+    platform::GetCursorPos(&gCursorPos);
+    gCursorPosLast = gCursorPos;
+    gCursorIdle = 150;
+    DeriveGeometry();
+    gGravity = 0.02;
+    gColourGrass = static_cast<std::int32_t>(platform::RGB(148, 190, 57));
+    gColourWhite = static_cast<std::int32_t>(platform::RGB(255, 255, 255));
+    gColourLimit = 0.65;
+    gWorldLimit = 20500;
+    gStateNow = 0;
+    gStateWanted = 1;
+    gKeyboard = std::make_unique<clsKeyboard>();
+    gKeyboard->Initialize();
+    LoadRoster();
+}
+
+void RunFrame() {
+    platform::GetCursorPos(&gCursorPos);
+    if (!gCursorShown) {
+        if (Moved()) {
+            ShowPointer();
+            gCursorIdle = 150;
+        }
+    } else if (Moved()) {
+        gCursorIdle = 150;
+    } else {
+        gCursorIdle = gCursorIdle - 1;
+        if (gCursorIdle < 0) HidePointer();
+    }
+    gCursorPosLast = gCursorPos;
+    gKeyboard->Check();
+    if (gStateWanted != gStateNow) {
+        gStateFrames = 0;
+        gStateNow = gStateWanted;
+        ShowPointer();
+        gCursorIdle = 150;
+    }
+    if (gStateFrames < 30000) gStateFrames = gStateFrames + 1;
+    switch (gStateNow) {
+    case 1:
+        if (gStateFrames == 1) {
+            FrmMain().Kel_Initialize();
+            FrmMain().Show();
+            HidePointer();
+        }
+        FrmMain().MainLoop();
+        break;
+    case 2:
+        if (IsFormLoaded("frmMain")) {
+            FrmMain().Kel_Terminate();
+            FrmMain().Unload();
+            ReleaseFrmMain();
+        }
+        break;
+    default:
+        break;
+    }
+    platform::ProcessMessages();
+}
+
+void WaitFor(std::int32_t next) {
+    // 32-bit arithmetic with wrap-around and signed comparisons, like the millisecond counter.
+    const auto since = [](std::int32_t target, std::uint32_t now) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(target) - now);
+    };
+    for (;;) {
+        const std::uint32_t a = platform::timeGetTime();
+        const std::uint32_t b = platform::timeGetTime();
+        if (since(next, b) >= 30 || static_cast<std::int32_t>(a) >= next) return;
+        const std::uint32_t c = platform::timeGetTime();
+        if (since(next, c) > 5) {
+            const std::uint32_t d = platform::timeGetTime();
+            const std::int32_t wait = since(next, d) - 5;
+            if (wait > 0) platform::Sleep(static_cast<std::uint32_t>(wait));
+        }
+    }
+}
+
+void ShutDown() {
+    SaveRoster();
+    KelForm().Unload();
+    ReleaseKelForm();
+    platform::BASS_Free();
+}
+
+void Main() {
+    StartUp();
+    std::int32_t next = 0;
+    for (;;) {
+        RunFrame();
+        WaitFor(next);
+        next = static_cast<std::int32_t>(platform::timeGetTime() + 20);
+        if (gStateNow == 2) break;
+    }
+    ShutDown();
+}
+
+} // namespace game

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The real 1024 x 768 program in a real X server: it shows the play field with its white frame,
+# sky and ground, and ends with status 0 on Esc and on SIGTERM, saving History.ini both times.
+source "$(dirname "$0")/lib.sh"
+program=$1
+
+start_xvfb 1024x768
+make_program_folder "$program"
+cd "$WORK" || fail "no work folder"
+
+for ending in escape sigterm; do
+  rm -f History.ini
+  ALSOFT_DRIVERS=null "$PROGRAM" &
+  pid=$!
+  sleep 1.5
+  kill -0 "$pid" 2>/dev/null || fail "the program ended early ($ending run)"
+  if [ "$ending" = escape ]; then
+    screenshot shot.png
+    # The field is 1023 pixels wide at offset 0.5, shown at column 0.
+    expect_pixel shot.png 1 300 "255,255,255" "left frame"
+    expect_pixel shot.png 1021 300 "255,255,255" "right frame"
+    expect_pixel shot.png 500 2 "255,255,255" "top frame"
+    expect_pixel shot.png 500 765 "255,255,255" "bottom frame"
+    expect_pixel shot.png 500 400 "213,210,190" "sky"
+    expect_pixel shot.png 500 619 "213,210,190" "sky above the ground"
+    expect_pixel shot.png 500 620 "192,218,117" "ground from row 620"
+    xdotool search --sync --name "^Quillfern$" windowactivate --sync >/dev/null 2>&1 || true
+    xdotool key Escape
+  else
+    kill -TERM "$pid"
+  fi
+  wait_for_exit "$pid" 2
+  status=$?
+  [ "$status" -eq 0 ] || fail "$ending: exit status $status"
+  [ -f History.ini ] || fail "$ending: History.ini was not saved"
+  echo "$ending: ended with status 0, History.ini saved"
+done
+echo "PASS"

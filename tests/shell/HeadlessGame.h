@@ -1,0 +1,136 @@
+// The whole game without a screen: a program folder of the test's own, a desktop of a chosen
+// size, a manual clock and a fixed random seed; frames run one by one and picMain is read back.
+#pragma once
+
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/Form.h"
+#include "platform/GdiObjects.h"
+#include "platform/GifWriter.h"
+#include "platform/KeyboardState.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Random.h"
+#include "platform/Screen.h"
+#include "shell/frmMain.h"
+#include "shell/kelForm.h"
+#include "shell/modMain.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A picture file of the given size, every pixel from a function of (x, y) giving a COLORREF.
+inline void WritePicture(const std::string& path, int width, int height,
+                         const std::function<platform::COLORREF(int, int)>& colour) {
+    platform::Bitmap bitmap(width, height, false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) bitmap.ColourRow(y)[x] = platform::ToPixel(colour(x, y));
+    platform::SaveGif(bitmap, path);
+}
+
+inline void WriteSolidPicture(const std::string& path, int width, int height,
+                              platform::COLORREF colour) {
+    WritePicture(path, width, height, [colour](int, int) { return colour; });
+}
+
+// Each message picture is one solid colour, so the panel shows which one is up.
+struct MessageColours {
+    static constexpr platform::COLORREF Title = platform::RGB(10, 20, 200);
+    static constexpr platform::COLORREF Instructions = platform::RGB(20, 200, 10);
+    static constexpr platform::COLORREF Credits = platform::RGB(200, 10, 20);
+    static constexpr platform::COLORREF Readme = platform::RGB(200, 200, 10);
+    static constexpr platform::COLORREF Success = platform::RGB(10, 200, 200);
+    static constexpr platform::COLORREF Death = platform::RGB(200, 10, 200);
+};
+
+class HeadlessGame : public testing::Test {
+protected:
+    // Desktop size and display profile; override before SetUp runs through the constructor.
+    int desktopWidth = 1024;
+    int desktopHeight = 768;
+    game::DisplayProfile profile = game::DisplayProfile::Fixed1024x768;
+
+    std::filesystem::path folder;
+    platform::ManualClock clock{1000000};
+    std::vector<std::string> boxes;
+
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("headless-" + std::to_string(::getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "images");
+        std::filesystem::create_directories(folder / "Monsters");
+        WriteMessagePictures();
+        platform::SetProgramFolder(folder.string());
+        platform::SetClock(&clock);
+        platform::SetMessageBoxHandler(
+            [this](const std::string& text, const std::string&) { boxes.push_back(text); });
+        std::array<std::uint8_t, 256> keys{};
+        platform::SetKeyboardState(keys.data());
+    }
+
+    void TearDown() override {
+        if (game::FrmMainExists()) {
+            game::FrmMain().Unload();
+            game::ReleaseFrmMain();
+        }
+        game::KelForm().Unload();
+        game::ReleaseKelForm();
+        game::gKeyboard.reset();
+        platform::BASS_Free();
+        platform::SetMessageBoxHandler(nullptr);
+        platform::SetClock(nullptr);
+        platform::SetProgramFolder("");
+        std::filesystem::remove_all(folder);
+    }
+
+    void WriteMessagePictures() {
+        const std::pair<const char*, platform::COLORREF> pictures[] = {
+            {"Title_1Title.gif", MessageColours::Title},
+            {"Title_2Instructions.gif", MessageColours::Instructions},
+            {"Title_3Credits.gif", MessageColours::Credits},
+            {"Text_Readme.gif", MessageColours::Readme},
+            {"Text_Success.gif", MessageColours::Success},
+            {"Text_Death.gif", MessageColours::Death}};
+        for (const auto& [name, colour] : pictures)
+            WriteSolidPicture((folder / "images" / name).string(), 600, 175, colour);
+    }
+
+    // Start-up as Main does it, with a fixed seed instead of the clock's.
+    void Start() {
+        platform::SetHeadless(desktopWidth, desktopHeight);
+        game::gDisplayProfile = profile;
+        game::gCameraX = game::gCameraY = game::gCameraVelX = game::gCameraVelY = 0;
+        game::gCameraLeadX = game::gCameraLeadY = game::gViewX = game::gViewY = 0;
+        game::gStateFrames = 0;
+        game::StartUp();
+        platform::Randomize(12345);
+    }
+
+    // One loop iteration, then 20 ms pass.
+    void Frame() {
+        game::RunFrame();
+        clock.Advance(std::chrono::milliseconds(20));
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+
+    void Press(std::uint8_t key) { platform::KeyEvent(key, true); }
+    void Release(std::uint8_t key) { platform::KeyEvent(key, false); }
+
+    platform::COLORREF Pixel(int x, int y) {
+        return platform::GetPixel(game::FrmMain().picMain.hDC(), x, y);
+    }
+};
+
+} // namespace testing_support

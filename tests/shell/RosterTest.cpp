@@ -1,0 +1,199 @@
+#include "HeadlessGame.h"
+
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+using namespace game;
+using testing_support::HeadlessGame;
+
+namespace {
+
+TEST(HistoryLine, LenientReading) {
+    struct Case {
+        const char* line;
+        bool kept;
+        const char* name;
+        std::int32_t count;
+    } cases[] = {
+        {"abc.gif,2", true, "abc.gif", 2},
+        {"  abc.gif  ,  3  ", true, "abc.gif", 3},
+        {"a.gif,2.5", true, "a.gif", 2},
+        {"a.gif,3.5", true, "a.gif", 4},
+        {"a.gif,7abc", true, "a.gif", 7},
+        {"a.gif,abc", true, "a.gif", 0},
+        {"a.gif,-1", true, "a.gif", -1},
+        {"a.gif,&H10", true, "a.gif", 16},
+        {"a.gif,99999999999", true, "a.gif", std::numeric_limits<std::int32_t>::max()},
+        {"a.gif,1,2", false, "", 0},
+        {",3", false, "", 0},
+        {"   ,3", false, "", 0},
+        {"a.gif,", false, "", 0},
+        {"a.gif,   ", false, "", 0},
+        {"no comma", false, "", 0},
+        {"", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        HistoryRecord record;
+        ASSERT_EQ(ParseHistoryLine(c.line, record), c.kept) << '"' << c.line << '"';
+        if (!c.kept) continue;
+        EXPECT_EQ(record.name, c.name) << c.line;
+        EXPECT_EQ(record.count, c.count) << c.line;
+    }
+}
+
+TEST(HistoryLine, LineEndsOfEitherKindReadAlike) {
+    const auto crlf = platform::SplitLines("a,1\r\nb,2\r\n");
+    const auto lf = platform::SplitLines("a,1\nb,2\n");
+    const auto mixed = platform::SplitLines("a,1\rb,2");
+    const std::vector<std::string> want{"a,1", "b,2"};
+    EXPECT_EQ(crlf, want);
+    EXPECT_EQ(lf, want);
+    EXPECT_EQ(mixed, want);
+    EXPECT_EQ(platform::SplitLines("a\n\nb"), (std::vector<std::string>{"a", "", "b"}));
+}
+
+class Roster : public HeadlessGame {
+protected:
+    void Monsters(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            const auto path = folder / "Monsters" / name;
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path) << "not read by the roster";
+        }
+    }
+    void History(const std::string& content) {
+        std::ofstream(folder / "History.ini", std::ios::binary) << content;
+    }
+    std::string HistoryFile() {
+        std::ifstream in(folder / "History.ini", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::vector<std::pair<std::string, std::int32_t>> Entries() {
+        std::vector<std::pair<std::string, std::int32_t>> out;
+        for (std::size_t i = 1; i < gRoster.size(); ++i)
+            out.emplace_back(gRoster[i].name, gRoster[i].count);
+        return out;
+    }
+};
+
+TEST_F(Roster, MatchesTheFolderWithTheProgressFile) {
+    Monsters({"abc.gif", "b.gif", "New.gif", "Sub/deep.gif"});
+    History("ABC.GIF,2\r\nstale.gif,4\r\nb.gif,1\r\nb.gif,0\r\nbroken line\r\n");
+    LoadRoster();
+    using E = std::vector<std::pair<std::string, std::int32_t>>;
+    // Case does not matter; the last line for a monster wins; a file of a sub-folder comes
+    // after every file of the folder itself; a stale line is dropped, a new file counts 0.
+    EXPECT_EQ(Entries(), (E{{"abc.gif", 2}, {"b.gif", 0}, {"New.gif", 0}, {"deep.gif", 0}}));
+    EXPECT_EQ(gMonstersLeft, 3);
+    EXPECT_EQ(RosterCount(), 4);
+    EXPECT_EQ(gNameShownUntil, clock.Now() - std::chrono::hours(24));
+    SaveRoster();
+    EXPECT_EQ(HistoryFile(), "abc.gif,2\r\nb.gif,0\r\nNew.gif,0\r\ndeep.gif,0\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "History.ini.new"));
+}
+
+TEST_F(Roster, FolderOrderIsByNameWhateverTheCase) {
+    Monsters({"10 X.gif", "09 Y.gif", "b.gif", "A.gif", ".hidden.gif"});
+    LoadRoster();
+    using E = std::vector<std::pair<std::string, std::int32_t>>;
+    EXPECT_EQ(Entries(), (E{{"09 Y.gif", 0}, {"10 X.gif", 0}, {"A.gif", 0}, {"b.gif", 0}}));
+}
+
+TEST_F(Roster, NegativeCountsCountAsDefeated) {
+    Monsters({"a.gif", "b.gif"});
+    History("a.gif,-3\n");
+    LoadRoster();
+    EXPECT_EQ(gMonstersLeft, 1);
+    EXPECT_EQ(NextMonster(), "b.gif");
+}
+
+TEST_F(Roster, FirstRunAndEmptyFolder) {
+    struct Case {
+        const char* what;
+        bool monstersFolder;
+        bool history;
+    } cases[] = {{"no History.ini", true, false},
+                 {"empty Monsters folder", true, true},
+                 {"no Monsters folder", false, true}};
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder / "Monsters");
+        std::filesystem::remove(folder / "History.ini");
+        if (c.monstersFolder) std::filesystem::create_directories(folder / "Monsters");
+        if (c.history) History("gone.gif,3\r\n");
+        LoadRoster();
+        EXPECT_EQ(RosterCount(), 0) << c.what;
+        EXPECT_EQ(gMonstersLeft, 0) << c.what;
+        EXPECT_EQ(NextMonster(), "") << c.what;
+    }
+    Monsters({"a.gif"});
+    std::filesystem::remove(folder / "History.ini");
+    LoadRoster();
+    EXPECT_EQ(gMonstersLeft, 1);
+    EXPECT_EQ(NextMonster(), "a.gif");
+}
+
+TEST_F(Roster, NextMonsterIsTheFirstUndefeatedAndShowsItsNameForFiveSeconds) {
+    Monsters({"a.gif", "b.gif", "c.gif"});
+    History("a.gif,1\r\n");
+    LoadRoster();
+    EXPECT_EQ(NextMonster(), "b.gif");
+    EXPECT_EQ(gNameShownUntil, clock.Now() + std::chrono::seconds(5));
+    MonsterDefeated("B.GIF");
+    EXPECT_EQ(gRoster[2].count, 1);
+    EXPECT_EQ(gMonstersLeft, 1);
+    EXPECT_EQ(NextMonster(), "c.gif");
+    MonsterDefeated("nobody.gif");
+    EXPECT_EQ(gMonstersLeft, 1);
+}
+
+TEST_F(Roster, FailedSaveKeepsTheOldProgressAndSaysWhy) {
+    Monsters({"a.gif"});
+    History("a.gif,5\r\n");
+    LoadRoster();
+    gRoster[1].count = 6;
+    // Something in the way of the temporary file: the save cannot be written.
+    std::filesystem::create_directories(folder / "History.ini.new");
+    testing::internal::CaptureStderr();
+    SaveRoster();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(HistoryFile(), "a.gif,5\r\n");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find((folder / "History.ini").string()), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("directory"), std::string::npos) << boxes[0];
+    EXPECT_NE(err.find("History.ini"), std::string::npos);
+}
+
+TEST_F(Roster, SaveIntoAFolderThatIsGoneIsReportedNotFatal) {
+    Monsters({"a.gif"});
+    LoadRoster();
+    platform::SetProgramFolder((folder / "missing").string());
+    testing::internal::CaptureStderr();
+    SaveRoster();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("missing"), std::string::npos) << boxes[0];
+    platform::SetProgramFolder(folder.string());
+}
+
+TEST_F(Roster, BeatingTheLastMonsterShowsTheSuccessPicture) {
+    Monsters({"a.gif"});
+    Start();
+    Frames(2);
+    ASSERT_EQ(gMonstersLeft, 1);
+    MonsterDefeated("a.gif");
+    EXPECT_EQ(gMonstersLeft, 0);
+    Frame();
+    EXPECT_EQ(Pixel(100, 100), testing_support::MessageColours::Success);
+    // Esc writes the count on the way out.
+    Press(27);
+    Frames(2);
+    ShutDown();
+    EXPECT_EQ(HistoryFile(), "a.gif,1\r\n");
+}
+
+} // namespace
