@@ -15,14 +15,23 @@ public:
         double Size = 0;
         std::int32_t Color = 0;
     };
-    static constexpr int kCount = 400;
+    static constexpr std::int32_t kCount = 400;
 
     void Initialize();
+    void Add(double pX, double pY, double pSX, double pSY, double pSize, std::int32_t pColor);
     void Move();
     void Draw();
 
+    // Slot 1 to 400, and the slot written last (0 after Initialize).
+    const Particle& Slot(std::int32_t pIndex) const {
+        return mParticles[static_cast<std::size_t>(pIndex)];
+    }
+    std::int32_t Cursor() const { return mCursor; }
+
 private:
-    std::array<Particle, kCount + 1> mParticles{}; // slots 1 to 400
+    void Advance();
+
+    std::array<Particle, kCount + 1> mParticles{}; // index 0 is never used
     std::int32_t mCursor = 0;
 };
 

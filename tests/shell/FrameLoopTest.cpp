@@ -69,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DesktopCase{1024, 768, DisplayProfile::Desktop, 0.5, 0, 1023, 768},
                     DesktopCase{1280, 1024, DisplayProfile::Fixed1024x768, 128.5, 128, 1023, 768},
                     DesktopCase{800, 600, DisplayProfile::Fixed1024x768, -111.5, -84, 1023, 768},
-                    DesktopCase{1920, 1080, DisplayProfile::Desktop, 0, 0, 1920, 1080}));
+                    DesktopCase{1920, 1080, DisplayProfile::Desktop, 0, 0, 1920, 1080}),
+    [](const testing::TestParamInfo<DesktopCase>& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+               (info.param.profile == DisplayProfile::Desktop ? "Desktop" : "Fixed1024x768");
+    });
 
 using FrameLoop = HeadlessGame;
 

@@ -51,6 +51,14 @@ struct MessageColours {
     static constexpr platform::COLORREF Death = platform::RGB(200, 10, 200);
 };
 
+struct SceneryColours {
+    static constexpr platform::COLORREF Cloud1 = platform::RGB(240, 240, 241);
+    static constexpr platform::COLORREF Cloud2 = platform::RGB(240, 240, 242);
+    static constexpr platform::COLORREF Cloud3 = platform::RGB(240, 240, 243);
+    static constexpr platform::COLORREF Mountains = platform::RGB(100, 120, 110);
+    static constexpr platform::COLORREF Bridge = platform::RGB(120, 90, 60);
+};
+
 class HeadlessGame : public testing::Test {
 protected:
     // Desktop size and display profile; override before SetUp runs through the constructor.
@@ -103,6 +111,17 @@ protected:
             {"Text_Death.gif", MessageColours::Death}};
         for (const auto& [name, colour] : pictures)
             WriteSolidPicture((folder / "images" / name).string(), 600, 175, colour);
+        // Scenery: small see-through-edged shapes in colours of their own.
+        const std::pair<const char*, platform::COLORREF> scenery[] = {
+            {"Background_Cloud1.gif", SceneryColours::Cloud1},
+            {"Background_Cloud2.gif", SceneryColours::Cloud2},
+            {"Background_Cloud3.gif", SceneryColours::Cloud3},
+            {"Background_Mountain_Range.gif", SceneryColours::Mountains},
+            {"Background_Bridge.gif", SceneryColours::Bridge}};
+        for (const auto& [name, colour] : scenery)
+            WritePicture((folder / "images" / name).string(), 20, 10, [colour](int x, int y) {
+                return x == 0 || y == 0 ? platform::RGB(0, 0, 0) : colour;
+            });
     }
 
     // Start-up as Main does it, with a fixed seed instead of the clock's.

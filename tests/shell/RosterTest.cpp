@@ -63,7 +63,7 @@ protected:
         for (const char* name : names) {
             const auto path = folder / "Monsters" / name;
             std::filesystem::create_directories(path.parent_path());
-            std::ofstream(path) << "not read by the roster";
+            testing_support::WriteSolidPicture(path.string(), 4, 4, platform::RGB(200, 200, 200));
         }
     }
     void History(const std::string& content) {
