@@ -1,0 +1,161 @@
+// The GIF writer, read back through the game's own picture loader: what the content tool
+// writes must arrive pixel for pixel, since the game sorts grip, flesh and body by exact colour.
+#include "platform/GifWriter.h"
+#include "platform/GdiObjects.h"
+#include "platform/PictureLoader.h"
+#include "platform/RuntimeError.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct DeleteBitmap {
+    void operator()(Bitmap* bitmap) const { DeleteObject(bitmap); }
+};
+using BitmapPtr = std::unique_ptr<Bitmap, DeleteBitmap>;
+
+BitmapPtr MakeBitmap(int width, int height, bool monochrome = false) {
+    return BitmapPtr(CreateBitmap(width, height, 1, monochrome ? 1 : 32, nullptr));
+}
+
+// Fills a colour bitmap with pixel(x, y), given as 0x00RRGGBB.
+BitmapPtr Painted(int width, int height, const std::function<std::uint32_t(int, int)>& pixel) {
+    BitmapPtr bitmap = MakeBitmap(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) bitmap->ColourRow(y)[x] = pixel(x, y);
+    bitmap->Touch(0, height);
+    return bitmap;
+}
+
+class GifWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("gif-writer-" + std::to_string(::getpid()) + "-" + test->name());
+        std::filesystem::create_directories(folder_);
+        liveBefore_ = GdiLiveObjects();
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(folder_);
+        EXPECT_EQ(GdiLiveObjects(), liveBefore_) << "a bitmap leaked";
+    }
+
+    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+
+    // Writes, reads back and compares every pixel.
+    void ExpectRoundTrip(const Bitmap& written, const std::string& name) {
+        const std::string path = PathOf(name);
+        SaveGif(written, path);
+        const BitmapPtr read(LoadPicture(path));
+        ASSERT_EQ(read->width, written.width);
+        ASSERT_EQ(read->height, written.height);
+        for (int y = 0; y < written.height; ++y)
+            for (int x = 0; x < written.width; ++x) {
+                const std::uint32_t expected = written.monochrome
+                                                   ? (written.BitRow(y)[x] != 0 ? 0xFFFFFFu : 0u)
+                                                   : written.ColourRow(y)[x];
+                ASSERT_EQ(read->ColourRow(y)[x], expected) << "at " << x << ", " << y;
+            }
+    }
+
+    std::filesystem::path folder_;
+    int liveBefore_ = 0;
+};
+
+// Colours one step apart from black, white and each other, the game's grip green, and black,
+// which must stay black rather than turn see-through in some other way.
+const std::vector<std::uint32_t> kFewColours = {
+    0x000000, 0x010000, 0x000001, 0xFFFFFF, 0xFEFFFF, 0x94BE39, 0x94BE3A, 0xE60A0A, 0x282828,
+};
+
+struct RoundTripCase {
+    const char* name;
+    int width;
+    int height;
+    std::function<std::uint32_t(int, int)> pixel;
+};
+
+TEST_F(GifWriterTest, EveryPixelSurvivesTheRoundTrip) {
+    const RoundTripCase cases[] = {
+        {"one colour, the smallest table", 5, 3, [](int, int) { return 0x94BE39u; }},
+        {"one pixel", 1, 1, [](int, int) { return 0x123456u; }},
+        {"close colours, a table padded to a power of two", 13, 7,
+         [](int x, int y) { return kFewColours[static_cast<std::size_t>(x * 3 + y) % 9]; }},
+        {"exactly 256 colours", 16, 16,
+         [](int x, int y) { return static_cast<std::uint32_t>((y * 16 + x) * 0x010101 ^ 0x40); }},
+        // Enough varied pixels that the compressor's code table fills and restarts.
+        {"a large busy picture", 301, 211,
+         [](int x, int y) {
+             return static_cast<std::uint32_t>(((x * 7919 + y * 104729) % 251) * 0x030507 &
+                                               0xFFFFFF);
+         }},
+    };
+    for (const RoundTripCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BitmapPtr bitmap = Painted(c.width, c.height, c.pixel);
+        ExpectRoundTrip(*bitmap, "round-trip.gif");
+    }
+}
+
+TEST_F(GifWriterTest, MonochromeBitmapIsWrittenBlackAndWhite) {
+    const BitmapPtr bitmap = MakeBitmap(9, 4, true);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 9; ++x) bitmap->BitRow(y)[x] = (x + y) % 3 == 0 ? 1 : 0;
+    ExpectRoundTrip(*bitmap, "mono.gif");
+}
+
+TEST_F(GifWriterTest, SamePictureGivesSameBytes) {
+    const BitmapPtr bitmap = Painted(
+        20, 10, [](int x, int y) { return kFewColours[static_cast<std::size_t>(x + y) % 9]; });
+    SaveGif(*bitmap, PathOf("a.gif"));
+    SaveGif(*bitmap, PathOf("b.gif"));
+    const auto read = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(file), {});
+    };
+    EXPECT_FALSE(read(PathOf("a.gif")).empty());
+    EXPECT_EQ(read(PathOf("a.gif")), read(PathOf("b.gif")));
+}
+
+// Expects SaveGif to throw the platform error with a message naming the file.
+void ExpectFailureNaming(const Bitmap& bitmap, const std::string& path, const std::string& why) {
+    try {
+        SaveGif(bitmap, path);
+        ADD_FAILURE() << "no error for " << path;
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.Number(), kPlatformError);
+        EXPECT_NE(error.Text().find("'" + path + "'"), std::string::npos) << error.Text();
+        EXPECT_NE(error.Text().find(why), std::string::npos) << error.Text();
+    }
+}
+
+TEST_F(GifWriterTest, MoreThan256ColoursIsRefusedAndNoFileIsLeft) {
+    const BitmapPtr bitmap =
+        Painted(257, 1, [](int x, int) { return static_cast<std::uint32_t>(x * 0x000101); });
+    const std::string path = PathOf("too-many.gif");
+    ExpectFailureNaming(*bitmap, path, "256 colours");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(GifWriterTest, UnwritablePathIsRefused) {
+    const BitmapPtr bitmap = Painted(4, 4, [](int, int) { return 0xFFFFFFu; });
+    ExpectFailureNaming(*bitmap, PathOf("missing-folder/picture.gif"), "No such file");
+    // A folder where the file should be cannot be opened for writing either.
+    std::filesystem::create_directories(folder_ / "taken.gif");
+    ExpectFailureNaming(*bitmap, PathOf("taken.gif"), "Cannot create");
+}
+
+} // namespace
+} // namespace platform
