@@ -1,5 +1,5 @@
 // The swordsman: one big pixel that walks, jumps, clings to the monster, climbs over it and
-// strikes it with a charged sword.
+// strikes it with a charged sword. Everything he touches he learns from the colour probe.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +23,22 @@ public:
 
     void Initialize();
     void Move();
+    bool Attached(double pX, double pY);
+    void SwordHit();
+    void Die(std::int32_t pType);
     void Draw();
 
+    std::int32_t SwordFrame() const { return mSwordFrame; }
+
 private:
+    void MoveAlive();
+    void MoveFreeView();
+
     std::int32_t mSwordFrame = 0;
 };
+
+// The swordsman's two colour tests.
+bool IsRed(std::int32_t pColour);
+bool IsGrip(std::int32_t pColour);
 
 } // namespace game
