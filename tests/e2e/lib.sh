@@ -29,16 +29,26 @@ make_program_folder() {
   cp "$program" "$WORK/"
   cp -r "$(dirname "$program")/images" "$WORK/images"
   mkdir -p "$WORK/Monsters"
+  # Scenery that is all see-through (one black pixel), so that the sky and the ground can be
+  # checked anywhere.
+  for scenery in Background_Cloud1 Background_Cloud2 Background_Cloud3 Background_Mountain_Range \
+    Background_Bridge; do
+    printf 'GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;' \
+      >"$WORK/images/$scenery.gif"
+  done
   PROGRAM="$WORK/$(basename "$program")"
 }
 
+# A screenshot of the whole screen, kept as a PNG and as raw RGB bytes for reading pixels.
 screenshot() {
   import -window root "$1" || fail "screenshot failed"
+  convert "$1" -depth 8 "rgb:$1.rgb" || fail "cannot read the screenshot"
+  SHOT_WIDTH=$(identify -format '%w' "$1")
 }
 
-# The colour of one pixel of a picture as "r,g,b".
+# The colour of one pixel of a screenshot as "r,g,b".
 pixel() {
-  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+  od -An -tu1 -j $((($3 * SHOT_WIDTH + $2) * 3)) -N3 "$1.rgb" | awk '{print $1 "," $2 "," $3}'
 }
 
 expect_pixel() {
@@ -61,4 +71,12 @@ wait_for_exit() {
     fi
   done
   wait "$pid"
+}
+
+# Presses a key for a tenth of a second. The game looks at the keys once a frame (20 ms); a
+# press and release between two looks is no press at all, as with a real keyboard's bounce.
+press_key() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
 }

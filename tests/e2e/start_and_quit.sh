@@ -24,8 +24,7 @@ for ending in escape sigterm; do
     expect_pixel shot.png 500 400 "213,210,190" "sky"
     expect_pixel shot.png 500 619 "213,210,190" "sky above the ground"
     expect_pixel shot.png 500 620 "192,218,117" "ground from row 620"
-    xdotool search --sync --name "^Quillfern$" windowactivate --sync >/dev/null 2>&1 || true
-    xdotool key Escape
+    press_key Escape
   else
     kill -TERM "$pid"
   fi
