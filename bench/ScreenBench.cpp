@@ -45,6 +45,32 @@ BENCHMARK(BM_Present)
     ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond);
 
+// From the start of the process to the first frame on the screen: start-up (fonts, audio,
+// roster), the first play frame (world, scenery and monster loaded, window opened) and its
+// showing. Each repetition starts the game afresh in this process; the process's own start
+// (loading the program) is added from /proc for the first one.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no DISPLAY");
+        return;
+    }
+    const char* folder = std::getenv("BENCH_PROGRAM_FOLDER");
+    if (folder != nullptr) platform::SetProgramFolder(folder);
+    for (auto _ : state) {
+        game::gDisplayProfile = game::DisplayProfile::Fixed1024x768;
+        game::StartUp();
+        game::RunFrame(); // builds the world, opens the window and shows the first frame
+        state.PauseTiming();
+        platform::KeyEvent(27, true);
+        game::RunFrame();
+        game::RunFrame();
+        platform::KeyEvent(27, false);
+        game::ShutDown();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The real frame loop of the 1024 x 768 program for 500 frames: each frame's start against its
 // target time, in milliseconds (median and 99th percentile as counters).
 void BM_FramePacing(benchmark::State& state) {

@@ -362,6 +362,49 @@ void MapAxis(int d, int dn, int s, int sn, int destSize, int srcSize, std::vecto
     }
 }
 
+// Enlarging a picture into its tiles: each destination row is a gather from one source row,
+// and a row that repeats the one above it is a plain copy of the row above.
+bool FastStretchCopy(DeviceContext& dest, const DeviceContext& src, const std::vector<int>& dc,
+                     const std::vector<int>& sc, const std::vector<int>& dr,
+                     const std::vector<int>& sr) {
+    Bitmap& d = *dest.bitmap;
+    const Bitmap& s = *src.bitmap;
+    if (&d == &s || d.monochrome != s.monochrome || dc.empty() || dr.empty()) return false;
+    const int n = static_cast<int>(dc.size());
+    const int first = dc.front();
+    // Copying a whole row from the one above is right only when every column has a source.
+    const bool wholeRows = std::all_of(sc.begin(), sc.end(), [](int c) { return c >= 0; });
+    int previous = -1, previousRow = -1;
+    for (std::size_t k = 0; k < dr.size(); ++k) {
+        if (sr[k] < 0) continue;
+        const int y = dr[k];
+        if (wholeRows && sr[k] == previous) {
+            if (d.monochrome)
+                std::memcpy(d.BitRow(y) + first, d.BitRow(previousRow) + first,
+                            static_cast<std::size_t>(n));
+            else
+                std::memcpy(d.ColourRow(y) + first, d.ColourRow(previousRow) + first,
+                            static_cast<std::size_t>(n) * 4);
+        } else if (d.monochrome) {
+            const std::uint8_t* in = s.BitRow(sr[k]);
+            std::uint8_t* out = d.BitRow(y);
+            for (int i = 0; i < n; ++i)
+                if (sc[static_cast<std::size_t>(i)] >= 0)
+                    out[dc[static_cast<std::size_t>(i)]] = in[sc[static_cast<std::size_t>(i)]];
+        } else {
+            const std::uint32_t* in = s.ColourRow(sr[k]);
+            std::uint32_t* out = d.ColourRow(y);
+            for (int i = 0; i < n; ++i)
+                if (sc[static_cast<std::size_t>(i)] >= 0)
+                    out[dc[static_cast<std::size_t>(i)]] = in[sc[static_cast<std::size_t>(i)]];
+        }
+        previous = sr[k];
+        previousRow = y;
+    }
+    d.Touch(dr.front(), dr.back() + 1);
+    return true;
+}
+
 } // namespace
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
@@ -377,6 +420,9 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
     std::vector<int> dc, sc, dr, sr;
     MapAxis(x, width, srcX, srcWidth, dest->bitmap->width, srcW, dc, sc);
     MapAxis(y, height, srcY, srcHeight, dest->bitmap->height, srcH, dr, sr);
+    if (gFastPaths && code == 0xCC && source != nullptr &&
+        FastStretchCopy(*dest, *source, dc, sc, dr, sr))
+        return 1;
     GeneralBlit(*dest, source, code, dc, sc, dr, sr);
     return 1;
 }

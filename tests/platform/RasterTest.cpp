@@ -394,6 +394,29 @@ TEST(FastPaths, MatchTheGeneralPathOnRandomData) {
     }
 }
 
+TEST(FastPaths, StretchCopyMatchesTheGeneralPathOnRandomData) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> offset(-5, 5), size(-12, 24);
+    for (int round = 0; round < 300; ++round) {
+        const bool mono = round % 3 == 0;
+        Surface src(9, 7, mono), fast(16, 14, mono), general(16, 14, mono);
+        src.Randomise(rng);
+        fast.Randomise(rng);
+        BitBlt(general.hdc, 0, 0, 16, 14, fast.hdc, 0, 0, SRCCOPY);
+        const int x = offset(rng), y = offset(rng), w = size(rng), h = size(rng);
+        const int sx = offset(rng) / 2, sy = offset(rng) / 2, sw = size(rng) / 2,
+                  sh = size(rng) / 2;
+        SetRasterFastPaths(true);
+        StretchBlt(fast.hdc, x, y, w, h, src.hdc, sx, sy, sw, sh, SRCCOPY);
+        SetRasterFastPaths(false);
+        StretchBlt(general.hdc, x, y, w, h, src.hdc, sx, sy, sw, sh, SRCCOPY);
+        SetRasterFastPaths(true);
+        ASSERT_TRUE(SamePixels(fast, general))
+            << "round " << round << ": " << x << "," << y << " " << w << "x" << h << " from " << sx
+            << "," << sy << " " << sw << "x" << sh;
+    }
+}
+
 // A sprite whose see-through pixels are black, with its mask derived the way the game does it.
 struct Sprite {
     Sprite(int w, int h, std::mt19937& rng) : colour(w, h), mask(w, h, true) {
