@@ -71,14 +71,14 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
     }
 }
 
-// The largest single block the decoder may ask for, given the size the header states: a
-// 16-bit RGBA PNG needs 8 bytes a pixel and its inflate buffer may double once, a JPEG pads its
-// planes to whole 32-pixel blocks, and a PNG gathers its compressed data (at most the file) in
-// a buffer that doubles. Anything beyond that comes from damaged compressed data.
 bool TooLarge(std::int64_t width, std::int64_t height) {
     return width > kMaxPictureSide || height > kMaxPictureSide || width * height > PictureLimit();
 }
 
+// The largest single block the decoder may ask for, given the size the header states: a
+// 16-bit RGBA PNG needs 8 bytes a pixel and its inflate buffer may double once, a JPEG pads its
+// planes to whole 32-pixel blocks, and a PNG gathers its compressed data (at most the file) in
+// a buffer that doubles. Anything beyond that comes from damaged compressed data.
 std::size_t DecoderBudget(std::int64_t width, std::int64_t height, std::size_t fileBytes) {
     const auto padded = static_cast<std::size_t>((width + 32) * (height + 32));
     return 16 * padded + 2 * fileBytes + (std::size_t{1} << 20);

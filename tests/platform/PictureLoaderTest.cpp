@@ -226,7 +226,7 @@ Bytes Jpeg() {
 // --- Fixtures --------------------------------------------------------------------------
 
 constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
-// Off-by-one greys catch channels swapped or shifted by a bit.
+// Three different channels show a swapped or shifted channel; pure colours would not.
 constexpr std::uint32_t kOdd = 0x123456;
 
 const std::array<std::uint32_t, 4> kPalette{kRed, kGreen, kOdd, kWhite};
