@@ -206,6 +206,26 @@ std::vector<int> Sequence(int first, int count) {
     return v;
 }
 
+// Copy, AND, OR or XOR of a row onto a row of the same format; false for other operations.
+template <class T> bool CombineSameFormatRow(T* out, const T* in, int n, std::uint8_t code) {
+    switch (code) {
+    case 0xCC:
+        std::memmove(out, in, static_cast<std::size_t>(n) * sizeof(T));
+        return true;
+    case 0x88:
+        for (int i = 0; i < n; ++i) out[i] &= in[i];
+        return true;
+    case 0xEE:
+        for (int i = 0; i < n; ++i) out[i] |= in[i];
+        return true;
+    case 0x66:
+        for (int i = 0; i < n; ++i) out[i] ^= in[i];
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Whole-row loops for the blits the game does every frame. Each answers false when it does
 // not apply, and the general path runs instead.
 bool FastBitBlt(DeviceContext& dest, const DeviceContext* src, std::uint8_t code, const Span2D& c) {
@@ -231,24 +251,8 @@ bool FastBitBlt(DeviceContext& dest, const DeviceContext* src, std::uint8_t code
         const int r = upward ? c.h - 1 - k : k;
         const int dy = c.y + r, sy = c.sy + r;
         if (!d.monochrome && !s.monochrome) {
-            std::uint32_t* out = d.ColourRow(dy) + c.x;
-            const std::uint32_t* in = s.ColourRow(sy) + c.sx;
-            switch (code) {
-            case 0xCC:
-                std::memmove(out, in, static_cast<std::size_t>(c.w) * 4);
-                break;
-            case 0x88:
-                for (int i = 0; i < c.w; ++i) out[i] &= in[i];
-                break;
-            case 0xEE:
-                for (int i = 0; i < c.w; ++i) out[i] |= in[i];
-                break;
-            case 0x66:
-                for (int i = 0; i < c.w; ++i) out[i] ^= in[i];
-                break;
-            default:
+            if (!CombineSameFormatRow(d.ColourRow(dy) + c.x, s.ColourRow(sy) + c.sx, c.w, code))
                 return false;
-            }
         } else if (!d.monochrome && s.monochrome) {
             std::uint32_t* out = d.ColourRow(dy) + c.x;
             const std::uint8_t* in = s.BitRow(sy) + c.sx;
@@ -267,21 +271,8 @@ bool FastBitBlt(DeviceContext& dest, const DeviceContext* src, std::uint8_t code
                 return false;
             }
         } else if (d.monochrome && s.monochrome) {
-            std::uint8_t* out = d.BitRow(dy) + c.x;
-            const std::uint8_t* in = s.BitRow(sy) + c.sx;
-            switch (code) {
-            case 0xCC:
-                std::memmove(out, in, static_cast<std::size_t>(c.w));
-                break;
-            case 0x88:
-                for (int i = 0; i < c.w; ++i) out[i] &= in[i];
-                break;
-            case 0xEE:
-                for (int i = 0; i < c.w; ++i) out[i] |= in[i];
-                break;
-            default:
+            if (!CombineSameFormatRow(d.BitRow(dy) + c.x, s.BitRow(sy) + c.sx, c.w, code))
                 return false;
-            }
         } else {
             if (code != 0xCC) return false;
             // Deriving a mask: 1 exactly where the colour image shows the key colour.
