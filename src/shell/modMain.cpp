@@ -2,6 +2,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/ExitGuard.h"
 #include "platform/Form.h"
 #include "platform/Messages.h"
 #include "platform/Random.h"
@@ -112,6 +113,9 @@ void StartUp() {
     gKeyboard = std::make_unique<clsKeyboard>();
     gKeyboard->Initialize();
     LoadRoster();
+    // Should a library end the process during play (the display server going away does), the
+    // defeats of this run are saved all the same.
+    platform::SetExitGuard([] { SaveRoster(); });
 }
 
 void RunFrame() {
@@ -177,6 +181,7 @@ void WaitFor(std::int32_t next) {
 }
 
 void ShutDown() {
+    platform::ClearExitGuard();
     SaveRoster();
     KelForm().Unload();
     ReleaseKelForm();

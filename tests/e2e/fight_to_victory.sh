@@ -14,6 +14,7 @@ convert -size 600x175 "xc:rgb(10,200,200)" images/Text_Success.gif
 
 ALSOFT_DRIVERS=null "$PROGRAM" &
 pid=$!
+GAME_PID=$pid
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the program ended early"
 

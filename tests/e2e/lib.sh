@@ -19,7 +19,7 @@ start_xvfb() {
   read -r -t 10 number <"$fifo" || fail "Xvfb did not start"
   rm -f "$fifo"
   export DISPLAY=":$number"
-  trap 'kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
+  trap 'kill ${GAME_PID:-} $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
 }
 
 # A temporary program folder with the program, the game's pictures and the given monsters.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real 1024 x 768 program in a real X server: it shows the play field with its white frame,
-# sky and ground, and ends with status 0 on Esc and on SIGTERM, saving History.ini both times.
+# sky and ground, and ends with status 0 on Esc and on SIGTERM, saving History.ini both times;
+# when the display server itself goes away, it ends with status 1 and still saves.
 source "$(dirname "$0")/lib.sh"
 program=$1
 
@@ -12,6 +13,7 @@ for ending in escape sigterm; do
   rm -f History.ini
   ALSOFT_DRIVERS=null "$PROGRAM" &
   pid=$!
+GAME_PID=$pid
   sleep 1.5
   kill -0 "$pid" 2>/dev/null || fail "the program ended early ($ending run)"
   if [ "$ending" = escape ]; then
@@ -34,4 +36,18 @@ for ending in escape sigterm; do
   [ -f History.ini ] || fail "$ending: History.ini was not saved"
   echo "$ending: ended with status 0, History.ini saved"
 done
+
+# Last, the display server goes away under the running game: the game must end (not hang in
+# its teardown) and keep its progress.
+rm -f History.ini
+ALSOFT_DRIVERS=null "$PROGRAM" &
+pid=$!
+GAME_PID=$pid
+sleep 1.5
+kill "$XVFB_PID"
+wait_for_exit "$pid" 2
+status=$?
+[ "$status" -eq 1 ] || fail "display lost: exit status $status"
+[ -f History.ini ] || fail "display lost: History.ini was not saved"
+echo "display lost: ended with status 1, History.ini saved"
 echo "PASS"

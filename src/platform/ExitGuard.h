@@ -1,0 +1,14 @@
+// Last words for a process that is ended by someone else: when a library calls exit() in the
+// middle of play (the windowing library does so when the display server goes away), the guard
+// runs its last words (the game saves its progress) and ends the process at once, instead of
+// tearing down windows on a connection that is gone, which can hang for ever.
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+void SetExitGuard(std::function<void()> lastWords);
+void ClearExitGuard();
+
+} // namespace platform
