@@ -285,10 +285,22 @@ bool FastBitBlt(DeviceContext& dest, const DeviceContext* src, std::uint8_t code
     return true;
 }
 
-// Sprite runs are short (a few dozen pixels): an inline loop the compiler vectorises beats a
-// call into memcpy for each.
-inline void CopyRun(std::uint32_t* __restrict out, const std::uint32_t* __restrict in, int n) {
-    for (int i = 0; i < n; ++i) out[i] = in[i];
+// Copies the opaque runs of rows [sy, sy + rows) of a sprite, cut to the columns [lo, hi), into
+// the destination rows from out. Built twice, with AVX2 and without, and chosen once at load:
+// the runs are short, and wide moves inlined into this loop copy them faster than a call per run.
+__attribute__((target_clones("avx2", "default"))) void
+CopyRuns(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in, std::size_t inStride,
+         const SpriteRuns& runs, int sy, int rows, int lo, int hi, int width) {
+    const bool whole = lo == 0 && hi == width;
+    for (int r = 0; r < rows; ++r, out += outStride, in += inStride) {
+        for (const SpriteRuns::Span& span : runs.Row(sy + r)) {
+            const int b = whole ? span.begin : std::max(span.begin, lo);
+            const int e = whole ? span.end : std::min(span.end, hi);
+            std::uint32_t* __restrict o = out + b;
+            const std::uint32_t* __restrict i = in + b;
+            for (int k = 0; k < e - b; ++k) o[k] = i[k];
+        }
+    }
 }
 
 } // namespace
@@ -439,21 +451,9 @@ BOOL MaskedBitBlt(HDC dest, int x, int y, int width, int height, HDC colourSrc, 
         if (runs.AnyRowHasSeeThroughColour())
             for (int r = 0; r < c.h && plain; ++r) plain = !runs.RowHasSeeThroughColour(c.sy + r);
         if (plain) {
-            const int lo = c.sx, hi = c.sx + c.w, shift = c.x - c.sx;
-            const bool whole = lo == 0 && hi == mask.width;
-            for (int r = 0; r < c.h; ++r) {
-                std::uint32_t* out = d.ColourRow(c.y + r) + shift;
-                const std::uint32_t* in = colour.ColourRow(c.sy + r);
-                if (whole) { // the common case: no run needs cutting
-                    for (const SpriteRuns::Span& span : runs.Row(c.sy + r))
-                        CopyRun(out + span.begin, in + span.begin, span.end - span.begin);
-                    continue;
-                }
-                for (const SpriteRuns::Span& span : runs.Row(c.sy + r)) {
-                    const int b = std::max(span.begin, lo), e = std::min(span.end, hi);
-                    if (b < e) std::memcpy(out + b, in + b, static_cast<std::size_t>(e - b) * 4);
-                }
-            }
+            CopyRuns(d.ColourRow(c.y) + (c.x - c.sx), static_cast<std::size_t>(d.width),
+                     colour.ColourRow(c.sy), static_cast<std::size_t>(colour.width), runs, c.sy,
+                     c.h, c.sx, c.sx + c.w, mask.width);
             d.Touch(c.y, c.y + c.h);
             return 1;
         }
