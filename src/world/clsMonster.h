@@ -68,6 +68,6 @@ private:
 };
 
 // The largest body map the game makes: a bigger one is refused before anything is allocated.
-constexpr double kMaxBodyPixels = 256.0 * 1024 * 1024;
+constexpr double kMaxBodyPixels = 256e6; // 256 million screen pixels
 
 } // namespace game

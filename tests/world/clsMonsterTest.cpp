@@ -143,6 +143,21 @@ TEST_F(Monster, UnusableFileNameStopsTheGameWithItsError) {
     }
 }
 
+TEST_F(Monster, BodyMapTooLargeForMemoryIsRefusedBeforeItIsMade) {
+    // 3800 x 3800 picture pixels would make a body map of 260 million screen pixels.
+    AddMonster("01 Giant 0.gif", 3800, 3800);
+    Start();
+    const int live = platform::GdiLiveObjects();
+    try {
+        Frame();
+        FAIL() << "no error";
+    } catch (const platform::RuntimeError& error) {
+        EXPECT_EQ(error.Number(), 0x80040002u);
+        EXPECT_EQ(error.Text().rfind("I'm sorry, your Video card does not have enough RAM", 0), 0u);
+    }
+    EXPECT_LE(platform::GdiLiveObjects(), live + 8); // no tiles were made for it
+}
+
 TEST_F(Monster, PlacementOfLaterMonstersFollowsTheDraw) {
     StartWith("07 Later 0.gif", 10, 4);
     // Off screen to the left, off screen to the right, or anywhere in between.
