@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace platform {
@@ -61,6 +62,11 @@ void EnsureVideo() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The game was never a screensaver inhibitor; leave the desktop's own settings alone.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Without a session bus (a bare X server) SDL's input-method support would start a bus
+    // daemon of its own, which costs start-up time and outlives nothing useful: tell the bus
+    // library there is none. An existing session bus is left as it is.
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw RuntimeError(kPlatformError,
                            std::string("Cannot open the display: ") + SDL_GetError());
