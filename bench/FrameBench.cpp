@@ -1,5 +1,6 @@
 // One whole frame of the game without showing it: the swordsman charging his sword against a
 // large monster, a full pool of particles, the shipped scenery, at three field sizes.
+#include "platform/ExitGuard.h"
 #include "platform/GdiObjects.h"
 #include "platform/GifWriter.h"
 #include "platform/KeyboardState.h"
@@ -88,6 +89,7 @@ void BM_MainLoop(benchmark::State& state) {
     game::ReleaseFrmMain();
     game::KelForm().Unload();
     game::ReleaseKelForm();
+    platform::ClearExitGuard();
     fs::remove_all(folder);
     platform::SetProgramFolder("");
 }

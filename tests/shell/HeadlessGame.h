@@ -4,6 +4,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/ExitGuard.h"
 #include "platform/Form.h"
 #include "platform/GdiObjects.h"
 #include "platform/GifWriter.h"
@@ -95,6 +96,7 @@ protected:
         game::ReleaseKelForm();
         game::gKeyboard.reset();
         platform::BASS_Free();
+        platform::ClearExitGuard(); // the test ends the game, not a library's exit()
         platform::SetMessageBoxHandler(nullptr);
         platform::SetClock(nullptr);
         platform::SetProgramFolder("");

@@ -84,6 +84,9 @@ TEST_F(PlayScreen, HudBarsRowsColumnsAndColours) {
         {"sword 50 is white", 0, 0, 50, 36, 501, kWhite},
         {"sword 50.5 is reddish", 0, 0, 50.5, 41, 507, RGB(192, 128, 128)},
     };
+    // A man who is not alive moves in the free view, which leaves his strength and sword
+    // counter as the test sets them.
+    FrmMain().mMan->mState = 2;
     for (const Case& c : cases) {
         FrmMain().Monster(1).mHitTotal = static_cast<std::int32_t>(c.hitTotal);
         FrmMain().mMan->mStrength = c.strength;
@@ -190,13 +193,18 @@ protected:
 };
 
 TEST_F(Camera, RestsWithTheManAtTheFieldCentre) {
+    // In the free view the man hangs where he is put, high above the ground, where the
+    // camera's vertical limit does not apply.
+    FrmMain().mMan->mState = 2;
     FrmMain().mMan->mX = 40;
-    FrmMain().mMan->mY = -200; // high above the ground: the vertical limit does not apply
+    FrmMain().mMan->mY = -200;
     Frames(400);
-    EXPECT_EQ(40 * gPixelWidth + gViewX, gFieldCentreX);
-    // The spring comes down from above and stays a hair short; the view is snapped down to a
-    // whole pixel, which leaves the man within one pixel of the centre.
+    // The spring settles a hair to one side of its target, and the view is snapped down to a
+    // whole pixel: the man stands within one pixel of the centre.
+    EXPECT_NEAR(40 * gPixelWidth + gViewX, gFieldCentreX, 1);
     EXPECT_NEAR(-200 * gPixelHeight + gViewY, gFieldCentreY, 1);
+    // Far from it a moment ago, he is there now.
+    EXPECT_NEAR(gCameraX, 40 * gPixelWidth, 0.01);
 }
 
 TEST_F(Camera, NeverGoesBelowThirtyPercentOfTheFieldAboveTheGround) {
