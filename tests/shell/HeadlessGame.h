@@ -42,6 +42,18 @@ inline void WriteSolidPicture(const std::string& path, int width, int height,
     WritePicture(path, width, height, [colour](int, int) { return colour; });
 }
 
+// Colours the play field and the test monsters are made of.
+namespace colours {
+constexpr platform::COLORREF Sky = platform::RGB(213, 210, 190);
+constexpr platform::COLORREF Ground = platform::RGB(192, 218, 117);
+constexpr platform::COLORREF White = platform::RGB(255, 255, 255);
+constexpr platform::COLORREF Body = platform::RGB(200, 200, 210);
+constexpr platform::COLORREF Grass = platform::RGB(148, 190, 57);
+constexpr platform::COLORREF Flesh = platform::RGB(214, 210, 70);
+constexpr platform::COLORREF Red = platform::RGB(255, 0, 0);
+constexpr platform::COLORREF Hole = platform::RGB(96, 96, 96);
+} // namespace colours
+
 // Each message picture is one solid colour, so the panel shows which one is up.
 struct MessageColours {
     static constexpr platform::COLORREF Title = platform::RGB(10, 20, 200);

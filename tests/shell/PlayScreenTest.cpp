@@ -14,9 +14,9 @@ using testing_support::HeadlessGame;
 
 namespace {
 
-constexpr COLORREF kSky = RGB(213, 210, 190);
-constexpr COLORREF kGround = RGB(192, 218, 117);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kSky = testing_support::colours::Sky;
+constexpr COLORREF kGround = testing_support::colours::Ground;
+constexpr COLORREF kWhite = testing_support::colours::White;
 
 class PlayScreen : public HeadlessGame {
 protected:

@@ -15,12 +15,9 @@ using testing_support::HeadlessGame;
 
 namespace {
 
-constexpr COLORREF kBody = RGB(200, 200, 210);
-constexpr COLORREF kGrass = RGB(148, 190, 57);
-constexpr COLORREF kFlesh = RGB(214, 210, 70);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kHole = RGB(96, 96, 96);
+using namespace testing_support::colours;
+constexpr COLORREF kBody = Body, kGrass = Grass, kFlesh = Flesh, kWhite = White, kRed = Red,
+                   kHole = Hole;
 
 constexpr std::uint8_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kSpace = 32, kC = 67, kX = 88,
                        kZ = 90, kF = 70;
@@ -82,6 +79,17 @@ protected:
     void ClearParticles() { FrmMain().mParticles->Initialize(); }
 
     std::int32_t Probe(double x, double y) { return FrmMain().GetColour(x, y); }
+
+    // Stands him beside a wall of grip two cells thick and twelve high, clinging with X and
+    // climbing with Up for the given frames (both keys stay down).
+    void ClimbGripWall(int frames) {
+        StartWith(Drawing(12, "gg"), 3);
+        P().mX = 2.5;
+        Frames(2);
+        Press(kX);
+        Press(kUp);
+        Frames(frames);
+    }
 };
 
 TEST_F(Man, StandingStillSettlesIntoTheMiddleOfHisColumn) {
@@ -411,13 +419,7 @@ TEST_F(Man, WalksIntoAWallAndClimbsAStep) {
 }
 
 TEST_F(Man, ClingsAndClimbsUpAGripWall) {
-    Drawing wall(12, "gg");
-    StartWith(wall, 3);
-    P().mX = 2.5;
-    Frames(2);
-    Press(kX);
-    Press(kUp);
-    Frames(100);
+    ClimbGripWall(100);
     EXPECT_EQ(P().mAttachMonster, 1);
     EXPECT_LT(P().mY, -5);
     // The grip gives footing, and a frame that ends off the ground counts it down once.
@@ -431,13 +433,7 @@ TEST_F(Man, ClingsAndClimbsUpAGripWall) {
 }
 
 TEST_F(Man, LeapsOffAGripSideways) {
-    Drawing wall(12, "gg");
-    StartWith(wall, 3);
-    P().mX = 2.5;
-    Frames(2);
-    Press(kX);
-    Press(kUp);
-    Frames(50);
+    ClimbGripWall(50);
     Release(kUp);
     const double x = P().mX;
     Press(kLeft);

@@ -16,9 +16,9 @@ using testing_support::HeadlessGame;
 
 namespace {
 
-constexpr COLORREF kBody = RGB(200, 200, 210);
-constexpr COLORREF kGrass = RGB(148, 190, 57);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBody = testing_support::colours::Body;
+constexpr COLORREF kGrass = testing_support::colours::Grass;
+constexpr COLORREF kWhite = testing_support::colours::White;
 
 class Monster : public HeadlessGame {
 protected:
