@@ -6,6 +6,6 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cp -r "$build/game/images" "$folder/images"
 mkdir -p "$folder/Monsters"
-BENCH_PROGRAM_FOLDER=$folder ALSOFT_DRIVERS=null \
+BENCH_PROGRAM_FOLDER=$folder \
   xvfb-run -a -s "-screen 0 3840x2160x24" "$build/bench/screen_bench" \
   --benchmark_repetitions=${REPETITIONS:-5} --benchmark_report_aggregates_only=true "${@:2}"
