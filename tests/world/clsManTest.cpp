@@ -80,6 +80,15 @@ protected:
 
     std::int32_t Probe(double x, double y) { return FrmMain().GetColour(x, y); }
 
+    // Charges the sword for the given frames and lets it go with Right held: the strike comes
+    // in the next frame (Right stays down until the caller releases it).
+    void ChargeAndAimRight(int frames) {
+        Press(kZ);
+        Frames(frames);
+        Press(kRight);
+        Release(kZ);
+    }
+
     // Stands him beside a wall of grip two cells thick and twelve high, clinging with X and
     // climbing with Up for the given frames (both keys stay down).
     void ClimbGripWall(int frames) {
@@ -283,10 +292,7 @@ TEST_F(Man, SwordShowsForTenFramesAndHeIsPinkWhileStunned) {
     StartWith({"..w"}, 1);
     P().mX = 0.5;
     Frames(2);
-    Press(kZ);
-    Frames(100);
-    Press(kRight);
-    Release(kZ);
+    ChargeAndAimRight(100);
     for (int frame = 1; frame <= 11; ++frame) {
         Frame();
         const int x = static_cast<int>(std::floor(P().mX) * 3 + gViewX);
@@ -450,10 +456,7 @@ TEST_F(Man, CutsARowOfFlesh) {
     StartWith({"ffff"}, 1);
     P().mX = 0.5;
     Frames(2);
-    Press(kZ);
-    Frames(100);
-    Press(kRight);
-    Release(kZ);
+    ChargeAndAimRight(100);
     ClearParticles();
     Frame();
     Release(kRight);
@@ -491,10 +494,7 @@ TEST_F(Man, BeatingTheMonsterBringsTheNextAndIsCountedAtExit) {
         PlaceMonster(1);
         P().mX = 0.5;
         P().mY = 0;
-        Press(kZ);
-        Frames(100);
-        Press(kRight);
-        Release(kZ);
+        ChargeAndAimRight(100);
         Frame();
         Release(kRight);
     }
