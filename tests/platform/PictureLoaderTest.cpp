@@ -452,7 +452,7 @@ TEST_F(PictureLoaderTest, TruncatedFilesAreRefusedAsTruncated) {
         // Every cut between the signature and the end: a walk that misses any piece of the
         // structure lets one through.
         for (std::size_t size = format.signature; size < format.complete; ++size) {
-            const std::string expected = "'" + std::string(format.name) + "' is truncated";
+            const std::string expected = std::string("'") + format.name + "' is truncated";
             ASSERT_EQ(LoadError(std::span(format.bytes).first(size), format.name), expected)
                 << "cut to " << size << " of " << format.bytes.size() << " bytes";
         }
@@ -512,7 +512,7 @@ TEST_F(PictureLoaderTest, DamagedFilesNameTheFault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string prefix = "'" + std::string(c.name) + "' is damaged: ";
+        const std::string prefix = std::string("'") + c.name + "' is damaged: ";
         const std::string text = LoadError(c.bytes, c.name);
         if (c.fault.empty()) {
             EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
@@ -568,7 +568,7 @@ TEST_F(PictureLoaderTest, OversizedPicturesAreRefusedBeforeDecoding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LoadError(c.bytes, c.name),
-                  "'" + std::string(c.name) + "' is too large (" + c.size + " pixels)");
+                  std::string("'") + c.name + "' is too large (" + c.size + " pixels)");
     }
 }
 
