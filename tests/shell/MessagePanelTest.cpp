@@ -58,20 +58,35 @@ TEST_F(MessagePanel, TitleSequenceWithItsGaps) {
     EXPECT_EQ(Panel(), MessageColours::Instructions);
 }
 
-TEST_F(MessagePanel, LongSlidesForTheFirstMonsters) {
-    // The first monster's number does not read as more than 2, so the slides last 15 times
-    // longer: 375 seconds of instructions.
-    Start();
-    Frame();
-    EXPECT_EQ(FrmMain().mTextFactor, 15);
-    Seconds(7.5);
-    Frame(); // instructions start
-    Seconds(374);
-    Frame();
-    EXPECT_EQ(Panel(), MessageColours::Instructions);
-    Seconds(1.5);
-    Frame();
-    EXPECT_EQ(Panel(), kSky);
+TEST_F(MessagePanel, SlideLengthsFollowTheFirstMonstersNumber) {
+    // Numbers up to 2, and names that do not begin with a number, get slides 15 times longer.
+    struct Case {
+        const char* monster;
+        int factor;
+    } cases[] = {{"x.gif", 15},
+                 {"02 Two 0.gif", 15},
+                 {" 2 Spaced 0.gif", 15},
+                 {"03 Three 0.gif", 1},
+                 {"2.6 Fraction 0.gif", 1}};
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder / "Monsters");
+        std::filesystem::create_directories(folder / "Monsters");
+        testing_support::WriteSolidPicture((folder / "Monsters" / c.monster).string(), 4, 4,
+                                           platform::RGB(200, 200, 200));
+        Start();
+        Frame();
+        EXPECT_EQ(FrmMain().mTextFactor, c.factor) << c.monster;
+        Seconds(7.5);
+        Frame(); // the instructions start: 25 seconds times the factor
+        Seconds(25.0 * c.factor - 1);
+        Frame();
+        EXPECT_EQ(Panel(), MessageColours::Instructions) << c.monster;
+        Seconds(1.5);
+        Frame();
+        EXPECT_EQ(Panel(), kSky) << c.monster;
+        TearDown();
+        HeadlessGame::SetUp();
+    }
 }
 
 TEST_F(MessagePanel, DeathMessageReplacesTheInstructionsAndTheSequenceWaitsBehindIt) {
