@@ -132,10 +132,12 @@ protected:
             {"Background_Cloud3.gif", SceneryColours::Cloud3},
             {"Background_Mountain_Range.gif", SceneryColours::Mountains},
             {"Background_Bridge.gif", SceneryColours::Bridge}};
-        for (const auto& [name, colour] : scenery)
-            WritePicture((folder / "images" / name).string(), 20, 10, [colour](int x, int y) {
-                return x == 0 || y == 0 ? platform::RGB(0, 0, 0) : colour;
+        for (const auto& [name, colour] : scenery) {
+            const platform::COLORREF fill = colour; // a lambda cannot capture a binding
+            WritePicture((folder / "images" / name).string(), 20, 10, [fill](int x, int y) {
+                return x == 0 || y == 0 ? platform::RGB(0, 0, 0) : fill;
             });
+        }
     }
 
     // Start-up as Main does it, with a fixed seed instead of the clock's.
