@@ -71,8 +71,8 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The real frame loop of the 1024 x 768 program for 500 frames: each frame's start against its
-// target time, in milliseconds (median and 99th percentile as counters).
+// The real frame loop of the 1024 x 768 program for 500 (or more) frames: each frame's start
+// against its target time, in milliseconds (median and 99th percentile as counters).
 void BM_FramePacing(benchmark::State& state) {
     if (!HaveDisplay()) {
         state.SkipWithError("no DISPLAY");
@@ -80,17 +80,23 @@ void BM_FramePacing(benchmark::State& state) {
     }
     const char* folder = std::getenv("BENCH_PROGRAM_FOLDER");
     if (folder != nullptr) platform::SetProgramFolder(folder);
-    std::vector<double> late;
+    std::vector<double> late, work;
     for (auto _ : state) {
         game::gDisplayProfile = game::DisplayProfile::Fixed1024x768;
         game::StartUp();
         std::int32_t next = 0;
-        for (int frame = 0; frame < 502; ++frame) {
+        const int frames = static_cast<int>(state.range(0)) + 2;
+        for (int frame = 0; frame < frames; ++frame) {
             const auto target = std::chrono::steady_clock::time_point(std::chrono::milliseconds(
                 static_cast<std::int64_t>(static_cast<std::uint32_t>(next))));
+            const auto workStart = std::chrono::steady_clock::now();
             game::RunFrame();
+            const auto workEnd = std::chrono::steady_clock::now();
             game::WaitFor(next);
             const auto start = std::chrono::steady_clock::now();
+            if (frame >= 2)
+                work.push_back(
+                    std::chrono::duration<double, std::milli>(workEnd - workStart).count());
             // The first frame has no target; the second's is set from the first's end.
             if (frame >= 2) {
                 // The millisecond counter is the steady clock's truncated to 32 bits: compare
@@ -112,7 +118,10 @@ void BM_FramePacing(benchmark::State& state) {
     state.counters["late_median_ms"] = late[late.size() / 2];
     state.counters["late_p99_ms"] = late[late.size() * 99 / 100];
     state.counters["late_max_ms"] = late.back();
+    std::sort(work.begin(), work.end());
+    state.counters["work_median_ms"] = work[work.size() / 2];
+    state.counters["work_p99_ms"] = work[work.size() * 99 / 100];
 }
-BENCHMARK(BM_FramePacing)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramePacing)->Arg(500)->Arg(2500)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
