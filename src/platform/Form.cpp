@@ -47,13 +47,7 @@ HDC Form::hDC() {
     const LOGFONTA wanted = font_.LogFont();
     if (selectedFont_ == nullptr ||
         std::memcmp(&wanted, &selectedDescription_, sizeof(LOGFONTA)) != 0) {
-        const HFONT font = CreateFontIndirectA(&wanted);
-        const HGDIOBJ previous = SelectObject(hdc_, font);
-        if (selectedFont_ == nullptr)
-            oldFont_ = previous;
-        else
-            DeleteObject(selectedFont_);
-        selectedFont_ = font;
+        ReplaceOwned(hdc_, CreateFontIndirectA(&wanted), selectedFont_, oldFont_);
         selectedDescription_ = wanted;
     }
     return hdc_;

@@ -110,6 +110,17 @@ constexpr std::uint8_t ToBit(COLORREF c) {
     return (299 * r + 587 * g + 114 * b) * 2 > 255 * 1000 ? 1 : 0;
 }
 
+// Selects a new object of a context's own in place of the one it selected before (deleted), or,
+// the first time, of the object the context came with (kept in original to put back later).
+template <class T> void ReplaceOwned(HDC hdc, T* fresh, T*& owned, HGDIOBJ& original) {
+    const HGDIOBJ previous = SelectObject(hdc, fresh);
+    if (owned == nullptr)
+        original = previous;
+    else
+        DeleteObject(owned);
+    owned = fresh;
+}
+
 // Number of live non-stock objects and contexts; tests use it to see that nothing leaks.
 int GdiLiveObjects();
 

@@ -34,12 +34,7 @@ void PictureBox::Move(double left, double top, int width, int height) {
         throw RuntimeError(kPlatformError, "Not enough memory for a picture of " +
                                                std::to_string(width) + " x " +
                                                std::to_string(height) + " pixels");
-    const HGDIOBJ previous = SelectObject(hdc_, fresh);
-    if (bitmap_ == nullptr)
-        oldBitmap_ = previous;
-    else
-        DeleteObject(bitmap_);
-    bitmap_ = fresh;
+    ReplaceOwned(hdc_, fresh, bitmap_, oldBitmap_);
     width_ = width;
     height_ = height;
 }
