@@ -285,14 +285,34 @@ bool FastBitBlt(DeviceContext& dest, const DeviceContext* src, std::uint8_t code
     return true;
 }
 
+// A destination this large no longer stays in the last-level cache from one frame to the next
+// (a 3840 x 2160 field is 33 MB). Each sprite row then lands in a different page, where the
+// hardware prefetcher starts cold, so the copy asks for the rows ahead itself. Smaller fields
+// are cache-resident and only pay for the extra instructions (about 15 % at 1920 x 1080).
+constexpr std::size_t kUncachedFieldBytes = std::size_t{24} << 20;
+// How many rows ahead to ask for: far enough to cover a memory round trip at one row's work.
+constexpr int kPrefetchRows = 8;
+
 // Copies the opaque runs of rows [sy, sy + rows) of a sprite, cut to the columns [lo, hi), into
 // the destination rows from out. Built twice, with AVX2 and without, and chosen once at load:
 // the runs are short, and wide moves inlined into this loop copy them faster than a call per run.
 __attribute__((target_clones("avx2", "default"))) void
 CopyRuns(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in, std::size_t inStride,
-         const SpriteRuns& runs, int sy, int rows, int lo, int hi, int width) {
+         const SpriteRuns& runs, int sy, int rows, int lo, int hi, int width, bool prefetch) {
     const bool whole = lo == 0 && hi == width;
     for (int r = 0; r < rows; ++r, out += outStride, in += inStride) {
+        if (prefetch && r + kPrefetchRows < rows) {
+            const auto ahead = runs.Row(sy + r + kPrefetchRows);
+            if (!ahead.empty()) {
+                const int b = std::max(ahead.front().begin, lo);
+                const int e = std::min(ahead.back().end, hi);
+                const char* line =
+                    reinterpret_cast<const char*>(out + kPrefetchRows * outStride + b);
+                const char* last =
+                    reinterpret_cast<const char*>(out + kPrefetchRows * outStride + e);
+                for (; line < last; line += 64) __builtin_prefetch(line, 1, 3);
+            }
+        }
         for (const SpriteRuns::Span& span : runs.Row(sy + r)) {
             const int b = whole ? span.begin : std::max(span.begin, lo);
             const int e = whole ? span.end : std::min(span.end, hi);
@@ -453,7 +473,8 @@ BOOL MaskedBitBlt(HDC dest, int x, int y, int width, int height, HDC colourSrc, 
         if (plain) {
             CopyRuns(d.ColourRow(c.y) + (c.x - c.sx), static_cast<std::size_t>(d.width),
                      colour.ColourRow(c.sy), static_cast<std::size_t>(colour.width), runs, c.sy,
-                     c.h, c.sx, c.sx + c.w, mask.width);
+                     c.h, c.sx, c.sx + c.w, mask.width,
+                     d.colour.size() * sizeof(std::uint32_t) > kUncachedFieldBytes);
             d.Touch(c.y, c.y + c.h);
             return 1;
         }
