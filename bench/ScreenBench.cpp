@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -72,7 +73,9 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The real frame loop of the 1024 x 768 program for 500 (or more) frames: each frame's start
-// against its target time, in milliseconds (median and 99th percentile as counters).
+// against its target time (median and 99th percentile as counters). The counters are in
+// microseconds: in milliseconds the report would print sub-millisecond values with an SI
+// prefix ("311u" for 0.3 microseconds), which is easy to misread as 311 microseconds.
 void BM_FramePacing(benchmark::State& state) {
     if (!HaveDisplay()) {
         state.SkipWithError("no DISPLAY");
@@ -96,14 +99,14 @@ void BM_FramePacing(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             if (frame >= 2)
                 work.push_back(
-                    std::chrono::duration<double, std::milli>(workEnd - workStart).count());
+                    std::chrono::duration<double, std::micro>(workEnd - workStart).count());
             // The first frame has no target; the second's is set from the first's end.
             if (frame >= 2) {
                 // The millisecond counter is the steady clock's truncated to 32 bits: compare
                 // within the same 49-day window.
                 const auto since = start.time_since_epoch() - target.time_since_epoch();
                 const auto wrapped = std::chrono::duration<double, std::milli>(since).count();
-                late.push_back(std::fmod(wrapped, 4294967296.0));
+                late.push_back(std::fmod(wrapped, 4294967296.0) * 1000.0);
             }
             next = static_cast<std::int32_t>(platform::timeGetTime() + 20);
         }
@@ -113,14 +116,23 @@ void BM_FramePacing(benchmark::State& state) {
         platform::KeyEvent(27, false);
         game::ShutDown();
     }
+    // PACING_LOG=file keeps every frame's lateness and work (microseconds) in order, to tell
+    // whether the late frames come in bursts (the machine) or follow heavy frames (the game).
+    if (const char* log = std::getenv("PACING_LOG")) {
+        if (std::FILE* file = std::fopen(log, "w")) {
+            for (std::size_t i = 0; i < late.size(); ++i)
+                std::fprintf(file, "%zu %.3f %.3f\n", i, late[i], work[i]);
+            std::fclose(file);
+        }
+    }
     std::sort(late.begin(), late.end());
     state.counters["frames"] = static_cast<double>(late.size());
-    state.counters["late_median_ms"] = late[late.size() / 2];
-    state.counters["late_p99_ms"] = late[late.size() * 99 / 100];
-    state.counters["late_max_ms"] = late.back();
+    state.counters["late_median_us"] = late[late.size() / 2];
+    state.counters["late_p99_us"] = late[late.size() * 99 / 100];
+    state.counters["late_max_us"] = late.back();
     std::sort(work.begin(), work.end());
-    state.counters["work_median_ms"] = work[work.size() / 2];
-    state.counters["work_p99_ms"] = work[work.size() * 99 / 100];
+    state.counters["work_median_us"] = work[work.size() / 2];
+    state.counters["work_p99_us"] = work[work.size() * 99 / 100];
 }
 BENCHMARK(BM_FramePacing)->Arg(500)->Arg(2500)->Iterations(1)->Unit(benchmark::kMillisecond);
 
