@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace platform;
 using testing_support::SamePixels;
@@ -460,6 +461,30 @@ TEST(FastPaths, MaskedSpriteDrawMatchesTheTwoPasses) {
         TwoPass(general, x, y, 17, 12, sprite, sx, sy);
         ASSERT_TRUE(SamePixels(fast, general));
     }
+}
+
+TEST(FastPaths, MaskedSpriteDrawOnAFieldTooLargeToStayCachedMatchesTheTwoPasses) {
+    // A field of 3200 x 2100 (27 MB) takes the copy that fetches rows ahead; clipped on each
+    // side or whole, it must still draw exactly what the two passes draw.
+    constexpr int kWidth = 3200, kHeight = 2100;
+    std::mt19937 rng(7);
+    Sprite sprite(40, 30, rng);
+    Surface fast(kWidth, kHeight), general(kWidth, kHeight);
+    for (Surface* s : {&fast, &general}) {
+        std::vector<std::uint32_t>& pixels = s->bitmap->colour;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0x00FFFFFFu;
+        s->bitmap->Touch(0, kHeight);
+    }
+    const struct {
+        int x, y;
+    } places[] = {{-10, -7},        {100, 200},        {kWidth - 25, kHeight - 12},
+                  {kWidth - 40, 0}, {0, kHeight - 30}, {1234, 1500}};
+    for (const auto& at : places) {
+        MaskedBitBlt(fast.hdc, at.x, at.y, 40, 30, sprite.colour.hdc, sprite.mask.hdc, 0, 0);
+        TwoPass(general, at.x, at.y, 40, 30, sprite, 0, 0);
+    }
+    EXPECT_TRUE(fast.bitmap->colour == general.bitmap->colour);
 }
 
 TEST(FastPaths, SpriteRunsFollowChangesToTheMaskAndTheImage) {
