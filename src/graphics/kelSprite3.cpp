@@ -16,7 +16,8 @@ const char* const kVideoMemoryText =
 
 namespace {
 
-// A negative colour has no meaning to a pen or brush; it paints black, like a new image.
+// Chosen: A surface without mask and a negative BackColor is painted black: a negative colour
+// has no meaning to a pen or brush, so it paints black, like a new image.
 COLORREF AsColour(std::int32_t colour) {
     return colour < 0 ? RGB(0, 0, 0) : static_cast<COLORREF>(colour) & 0x00FFFFFFu;
 }
@@ -111,7 +112,8 @@ void kelSprite3::LoadFromPath(HDC pScreen) {
     mHeight = header.bmHeight;
     const HGDIOBJ oldPicture = SelectObject(temporary, picture);
     mMainBitmap = CreateCompatibleBitmap(pScreen, mWidth, mHeight);
-    // A picture too large for a bitmap gets the same message as a blank surface would.
+    // Mended: A picture too large for its colour image gets the same message as a blank surface
+    // would, instead of leaving a surface without an image.
     if (mMainBitmap == nullptr) {
         SelectObject(temporary, oldPicture);
         DeleteObject(picture);

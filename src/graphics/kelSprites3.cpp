@@ -31,7 +31,8 @@ void kelSprites3::Initialize(bool pSprite, std::int32_t pWidth, std::int32_t pHe
     mHeight = pHeight;
     mCountX = RoundEven(RoundUp(pWidth / static_cast<double>(kTile), 0));
     mCountY = RoundEven(RoundUp(pHeight / static_cast<double>(kTile), 0));
-    // A grid of no columns or no rows cannot be sized; the sprite layer's error says so.
+    // Mended: A tiled sprite of no columns or rows cannot be sized; the sprite layer's
+    // video-memory error says so.
     if (mCountX < 1 || mCountY < 1) {
         mCountX = mCountY = 0;
         throw platform::RuntimeError(kErrorVideoMemory, kVideoMemoryText);

@@ -13,8 +13,9 @@ class Form;
 
 namespace game {
 
-// The routines' shared scratch record. Like the GDI objects it refers to, it is only valid
-// inside one call; between calls it holds stale values.
+// Chosen: The drawing scratch record lives here, beside the routines that share it, so that the
+// graphics library does not depend on the game shell. Like the GDI objects it refers to, it is
+// only valid inside one call; between calls it holds stale values.
 struct GdiScratch {
     platform::LOGFONTA mFont;
     platform::HFONT mNewFont = nullptr;
@@ -32,9 +33,10 @@ struct GdiScratch {
 };
 extern GdiScratch gGdiScratch;
 
-// The form whose font object DrawTextBox sets and reads (kelForm while the game runs). The
-// graphics library cannot see the shell, so the shell hands it over at start-up; until then a
-// hidden form of this module's own serves, which keeps the routines usable in tools and tests.
+// Chosen: The text routine's form. DrawTextBox sets and reads this form's font object (kelForm's
+// while the game runs). The graphics library cannot see the shell, so the shell hands it over at
+// start-up; until then a hidden form of this module's own serves, which keeps the routines
+// usable in tools and tests.
 void SetTextForm(platform::Form* pForm);
 platform::Form& TextForm();
 

@@ -14,6 +14,8 @@ void clsKeyboard::Initialize() {
     Check();
 }
 
+// Kept: Very short key taps. The keyboard is read once a frame, as it always was: a key pressed
+// and released within the same 20 ms is not seen as a press.
 void clsKeyboard::Check() {
     mPrevious.assign(mCurrent.begin(), mCurrent.end());
     platform::GetKeyboardState(mCurrent.data());

@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// Opens the default output device (device -1) and a playing context on it: non-zero on
-// success, 0 on failure, without any message.
+// Chosen: Audio start-up opens the default output device (device -1) and a playing context on
+// it: non-zero on success, 0 on failure, without any message.
 int BASS_Init(int device, std::uint32_t frequency, std::uint32_t flags, void* window,
               const void* classId);
 

@@ -18,6 +18,8 @@ void SystemClock::Sleep(std::uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// Chosen: Clock resolution. The message panel and the name time-out compare with the present
+// time read to the microsecond or finer.
 TimePoint SystemClock::Now() {
     return std::chrono::system_clock::now();
 }
@@ -60,7 +62,7 @@ std::uint32_t timeGetTime() {
 void Sleep(std::uint32_t milliseconds) {
     CurrentClock().Sleep(milliseconds);
 }
-// Linux sleeps are already fine-grained; there is no timer resolution to raise.
+// Chosen: Timer resolution. Linux sleeps are already fine-grained; there is nothing to raise.
 unsigned timeBeginPeriod(unsigned) {
     return 0;
 }

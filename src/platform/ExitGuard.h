@@ -1,7 +1,7 @@
-// Last words for a process that is ended by someone else: when a library calls exit() in the
-// middle of play (the windowing library does so when the display server goes away), the guard
-// runs its last words (the game saves its progress) and ends the process at once, instead of
-// tearing down windows on a connection that is gone, which can hang for ever.
+// Mended: The display going away. When a library calls exit() in the middle of play (the
+// windowing library does so when the display server goes away), the guard runs its last words
+// (the game saves its progress) and ends the process at once, instead of tearing down windows
+// on a connection that is gone, which can hang for ever.
 #pragma once
 
 #include <functional>

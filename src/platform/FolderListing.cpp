@@ -34,8 +34,8 @@ std::vector<FolderEntry> ListFolder(const std::string& folder) {
         if (!isFolder && !it->is_regular_file(kindError)) continue;
         names.emplace_back(name, isFolder);
     }
-    // Linux lists a folder in no useful order; Windows lists it by name, which decides the
-    // order the monsters come in.
+    // Chosen: Folder order. Linux lists a folder in no useful order; Windows lists it by name,
+    // which decides the order the monsters come in.
     std::stable_sort(names.begin(), names.end(),
                      [](const auto& a, const auto& b) { return NameLess(a.first, b.first); });
     std::vector<FolderEntry> entries;

@@ -17,9 +17,10 @@ struct FontMatch {
     bool oblique = false;
 };
 
-// Matches by face name, weight (600 and above is bold), italic and fixed pitch. An unknown or
-// empty name gives the system's sans face; it throws RuntimeError only when no scalable font is
-// installed at all. Results are remembered, so the steady state costs one map look-up.
+// Chosen: Font matching. By face name, weight (600 and above is bold), italic and fixed pitch.
+// An unknown or empty name gives the system's sans face; it throws RuntimeError only when no
+// scalable font is installed at all. Results are remembered, so the steady state costs one map
+// look-up.
 FontMatch MatchFont(const LOGFONTA& logFont);
 
 } // namespace platform

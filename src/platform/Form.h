@@ -71,7 +71,7 @@ private:
     std::unique_ptr<Window> window_;
 };
 
-// The open forms, in the order they were loaded.
+// Chosen: Open forms are listed in the order they were loaded; `IsFormLoaded` walks this list.
 const std::vector<Form*>& OpenForms();
 
 } // namespace platform

@@ -11,9 +11,10 @@ namespace platform {
 
 namespace {
 
-// Points are 1/72 inch; forms size their fonts for the screen, and Windows screens are set to
-// 96 pixels per inch unless the user enlarges everything. The game was laid out at that
-// setting, so its texts keep their sizes only if points are turned into pixels at 96.
+// Chosen: Form fonts become a LOGFONT at 96 pixels per inch. Points are 1/72 inch; forms size
+// their fonts for the screen, and Windows screens are set to 96 pixels per inch unless the user
+// enlarges everything. The game was laid out at that setting, so its texts keep their sizes
+// only if points are turned into pixels at 96.
 constexpr double kPixelsPerInch = 96.0;
 constexpr double kPointsPerInch = 72.0;
 

@@ -15,7 +15,8 @@ namespace {
 int gLive = 0;
 std::uint64_t gWriteCounter = 0;
 
-// Larger bitmaps are refused like a failed allocation: GDI answers 0, callers report it.
+// Chosen: Bitmaps that cannot be made. No pixels, or more than this, are refused like a failed
+// allocation: GDI answers 0, callers report it.
 constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 28;
 
 template <class T> T* MakeStock(T* object) {
@@ -252,7 +253,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 BOOL DeleteObject(HGDIOBJ object) {
     if (object == nullptr) return 0;
     if (object->stock) return 1;
-    if (object->selectedIn > 0) return 0; // GDI refuses to delete a selected object
+    // Mended: Deleting a selected object is refused, as GDI does; it would leave a dangling handle.
+    if (object->selectedIn > 0) return 0;
     delete object;
     return 1;
 }

@@ -26,9 +26,9 @@ struct GdiObject {
 
 class SpriteRuns;
 
-// A colour bitmap keeps one 32-bit pixel per point in the display's own order, 0x00RRGGBB, so
-// a frame can be shown without converting it. A monochrome bitmap keeps one byte per point,
-// 0 or 1, which keeps the row loops simple and fast.
+// Chosen: Bitmap pixel order. A colour bitmap keeps one 32-bit pixel per point as 0x00RRGGBB,
+// the display's own order, so a frame can be shown without converting it. A monochrome bitmap
+// keeps one byte per point, 0 or 1, which keeps the row loops simple and fast.
 struct Bitmap : GdiObject {
     Bitmap(int width, int height, bool monochrome);
     ~Bitmap() override;
@@ -104,7 +104,8 @@ constexpr std::uint32_t ToPixel(COLORREF c) {
 constexpr COLORREF FromPixel(std::uint32_t p) {
     return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
 }
-// A colour written into a monochrome bitmap becomes 1 when it is nearer white than black.
+// Chosen: Monochrome bitmaps from colours. A colour written into one becomes 1 when its
+// luminance is above half: nearer white than black.
 constexpr std::uint8_t ToBit(COLORREF c) {
     const unsigned r = c & 0xFFu, g = (c >> 8) & 0xFFu, b = (c >> 16) & 0xFFu;
     return (299 * r + 587 * g + 114 * b) * 2 > 255 * 1000 ? 1 : 0;

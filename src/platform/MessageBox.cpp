@@ -47,8 +47,8 @@ int RunGuarded(const std::function<void()>& body, const std::string& caption) {
     } catch (const RuntimeError& error) {
         MessageBoxOk(error.Text(), caption);
     } catch (const std::exception& error) {
-        // Not one of the game's own errors (memory exhausted, a library failure): still a
-        // message, never a crash.
+        // Mended: Errors that are not the game's own (memory exhausted, a library failure) are
+        // still a message and status 1, never a crash.
         MessageBoxOk(error.what(), caption);
     }
     return 1;

@@ -102,8 +102,8 @@ Form* FormOfWindow(std::uint32_t id) {
     return nullptr;
 }
 
-// A quit request (the session ends, SIGTERM, SIGINT) closes every shown form, which is what
-// the window manager's close would do to each of them.
+// Chosen: Quit requests. One (the session ends, SIGTERM, SIGINT) closes every shown form, which
+// is what the window manager's close would do to each of them.
 void CloseShownForms() {
     std::vector<Form*> shown;
     for (Form* form : OpenForms())

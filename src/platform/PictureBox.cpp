@@ -46,7 +46,7 @@ void PictureBox::Cls(COLORREF backColour) {
 }
 
 void PictureBox::Refresh() {
-    // Half-pixel offsets are rounded down.
+    // Chosen: Half-pixel offsets. They are rounded down (floor) where the picture is shown.
     owner_.Present(*bitmap_, static_cast<int>(std::floor(left_)),
                    static_cast<int>(std::floor(top_)));
 }

@@ -1,6 +1,7 @@
-// Walks a picture file's structure before it is decoded. stb_image reads zeros past the end of
-// its input instead of failing, so a cut-off file would otherwise load as a picture with a
-// black or garbled bottom; this tells such files apart so the player hears "truncated".
+// Mended: The picture loader walks a picture file's structure before it is decoded. stb_image
+// reads zeros past the end of its input instead of failing, so a cut-off file would otherwise
+// load as a picture with a black or garbled bottom; this tells such files apart so the player
+// hears "truncated".
 #pragma once
 
 #include <cstdint>

@@ -11,7 +11,7 @@ std::string ProgramFolder();
 // Tests run the game from a folder of their own; an empty path goes back to the real one.
 void SetProgramFolder(const std::string& folder);
 
-// Joins a folder and a name with the platform's separator.
+// Chosen: Paths are built with the platform's separator: a folder and a name joined by it.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 } // namespace platform

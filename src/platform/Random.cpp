@@ -6,8 +6,8 @@ namespace platform {
 
 namespace {
 
-// xoshiro256**: small, fast and statistically sound, with a state SplitMix64 fills from one
-// seed.
+// Chosen: The random generator is xoshiro256**: small, fast and statistically sound, with a
+// state SplitMix64 fills from one seed.
 struct Xoshiro256 {
     std::uint64_t s[4] = {1, 2, 3, 4};
 

@@ -354,8 +354,9 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
 
 namespace {
 
-// Nearest-neighbour mapping of one axis: destination positions inside the bitmap and, for each,
-// the source position it samples (-1 outside the source). Negative sizes mirror, as in GDI.
+// Chosen: StretchBlt samples the nearest source pixel. One axis: destination positions inside the
+// bitmap and, for each, the source position it samples (-1 outside the source, which leaves that
+// destination pixel as it was). Negative sizes mirror, as in GDI.
 void MapAxis(int d, int dn, int s, int sn, int destSize, int srcSize, std::vector<int>& dests,
              std::vector<int>& srcs) {
     dests.clear();
@@ -456,8 +457,9 @@ BOOL MaskedBitBlt(HDC dest, int x, int y, int width, int height, HDC colourSrc, 
     Bitmap& d = *dest->bitmap;
     Bitmap& mask = *maskSrc->bitmap;
     const Bitmap& colour = *colourSrc->bitmap;
-    // Copying the opaque runs gives the two-pass result only when the mask's 1-bits become
-    // white and its 0-bits black, and where the see-through pixels of the image are black.
+    // Chosen: Masked sprite draw. Copying the opaque runs gives the two-pass result only when
+    // the mask's 1-bits become white and its 0-bits black, and where the see-through pixels of
+    // the image are black; otherwise the two blits run.
     const bool runsApply = gFastPaths && !d.monochrome && mask.monochrome && !colour.monochrome &&
                            mask.width == colour.width && mask.height == colour.height &&
                            &d != &colour && dest->bkColour == kWhite && dest->textColour == 0;

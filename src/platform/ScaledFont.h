@@ -10,9 +10,9 @@ namespace platform {
 
 class ScaledFont {
 public:
-    // lfHeight below zero is the em height in pixels, above zero the cell height, and zero
-    // the 16-pixel cell of the system font. lfWidth above zero is the average character
-    // width; zero keeps the face's own proportions.
+    // Chosen: Font sizes. lfHeight below zero is the em height in pixels, above zero the cell
+    // height, and zero the 16-pixel cell of the system font. lfWidth above zero is the average
+    // character width; zero keeps the face's own proportions. Sizes stop at 2048 pixels.
     explicit ScaledFont(const LOGFONTA& logFont);
 
     const FontFace& Face() const { return *match_.face; }

@@ -25,7 +25,8 @@ ScreenState& State() {
     return state;
 }
 
-// Screen coordinates of a form laid out in pixels: 15 twips to the pixel at 96 dots per inch.
+// Chosen: Desktop size comes from SDL's desktop display mode, in twips at 15 to the pixel (96
+// dots per inch), so the quotient is the exact pixel size.
 constexpr float kTwipsPerPixel = 15.0f;
 
 void DesktopPixels(int& width, int& height) {
@@ -62,9 +63,9 @@ void EnsureVideo() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The game was never a screensaver inhibitor; leave the desktop's own settings alone.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // Without a session bus (a bare X server) SDL's input-method support would start a bus
-    // daemon of its own, which costs start-up time and outlives nothing useful: tell the bus
-    // library there is none. An existing session bus is left as it is.
+    // Chosen: No session bus. Without one (a bare X server) SDL's input-method support would
+    // start a bus daemon of its own, which costs start-up time and outlives nothing useful: tell
+    // the bus library there is none. An existing session bus is left as it is.
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
         ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)

@@ -21,8 +21,8 @@ float ScreenHeightTwips();
 float TwipsPerPixelX();
 float TwipsPerPixelY();
 
-// The mouse pointer: ShowCursor keeps Windows' display counter (shown while it is 0 or more)
-// and answers the new count.
+// Chosen: The mouse pointer keeps Windows' display counter: ShowCursor shows it while the count
+// is 0 or more and answers the new count.
 int ShowCursor(BOOL show);
 BOOL GetCursorPos(POINT* point);
 void SetHeadlessCursorPos(POINT point); // headless only: where the pointer "moved"

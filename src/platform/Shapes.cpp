@@ -60,8 +60,8 @@ bool ClipLine(double& x0, double& y0, double& x1, double& y1, double loX, double
 
 // Draws from (x0, y0) towards (x1, y1), leaving out the end point.
 void Line(Bitmap& bitmap, int x0, int y0, int x1, int y1, int width, COLORREF colour) {
-    // A line reaching far outside the bitmap is cut to its neighbourhood first, so that a
-    // wild coordinate cannot make the loop below run for billions of steps.
+    // Chosen: Very long lines are cut to the bitmap's neighbourhood first, so that a wild
+    // coordinate cannot make the loop below run for billions of steps.
     const int margin = width + 2;
     const auto far = [&](int x, int y) {
         return x < -margin || y < -margin || x > bitmap.width + margin ||
@@ -141,7 +141,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         if (HasBrush(*hdc)) FillRect(b, left, top, right - 1, bottom - 1, hdc->brush->colour);
         return 1;
     }
-    // The pen is centred on the outline through the outermost pixels.
+    // Chosen: Wide pens are centred on the outline through the outermost pixels, as GDI's
+    // geometric pens are.
     const int w = PenWidth(*hdc);
     const int ox0 = left - (w - 1) / 2, oy0 = top - (w - 1) / 2;
     const int ox1 = right + w / 2, oy1 = bottom + w / 2;

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+// Chosen: Text is read as Windows-1252 and drawn antialiased on colour bitmaps. Mnemonic `&`
+// prefixes, underline, strike-out and tab expansion are not drawn: the game uses none of them.
 int DrawTextA(HDC hdc, const char* text, int length, RECT* rect, unsigned format) {
     if (hdc == nullptr || rect == nullptr || (text == nullptr && length != 0)) return 0;
     const std::string_view string = length < 0

@@ -45,7 +45,7 @@ void Window::Present(const Bitmap& image, int left, int top) {
                 x0 * surface->format->BytesPerPixel;
     if (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
         surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
-        // The display keeps our own pixel order: one copy per row and nothing else.
+        // Chosen: Showing a frame is one copy per row: the display keeps our own pixel order.
         for (int y = y0; y < y1; ++y) {
             std::memcpy(dst, src, static_cast<std::size_t>(x1 - x0) * 4);
             dst += surface->pitch;

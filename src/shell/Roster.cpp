@@ -37,6 +37,8 @@ std::string HistoryPath() {
 } // namespace
 
 bool ParseHistoryLine(const std::string& line, HistoryRecord& record) {
+    // Kept: A monster file whose name contains a comma cannot be recorded: its line has two
+    // commas and is dropped here, so it stays undefeated. The file's format stays as it was.
     const auto comma = line.find(',');
     if (comma == std::string::npos || line.find(',', comma + 1) != std::string::npos) return false;
     const std::string_view name = Trim(std::string_view(line).substr(0, comma));
@@ -53,7 +55,7 @@ std::int32_t RosterCount() {
 
 void LoadRoster() {
     std::vector<HistoryRecord> records;
-    // A missing History.ini is a first run: every monster is undefeated.
+    // Chosen: A missing `History.ini` is a first run: every monster is undefeated.
     if (const auto lines = platform::ReadLines(HistoryPath())) {
         for (const std::string& line : *lines) {
             HistoryRecord record;
@@ -62,7 +64,8 @@ void LoadRoster() {
     }
     clsFiles files;
     files.Initialize(platform::JoinPath(platform::ProgramFolder(), "Monsters"));
-    // An empty Monsters folder gives an empty roster; the game then shows its read-me.
+    // Chosen: A missing or empty `Monsters` folder gives an empty roster; the game then shows
+    // its read-me.
     gRoster.assign(1, RosterEntry{});
     for (std::int32_t i = 1; i <= files.Count(); ++i) gRoster.push_back({files.Filename(i), 0});
     for (const HistoryRecord& record : records) {
@@ -76,6 +79,7 @@ void LoadRoster() {
     gNameShownUntil = platform::Now() - std::chrono::hours(24);
 }
 
+// Chosen: Line ends. `History.ini` is written with CR LF; reading takes LF or CR alone as well.
 std::string RosterText() {
     std::string content;
     for (std::size_t e = 1; e < gRoster.size(); ++e)
@@ -87,7 +91,8 @@ void SaveRoster() {
     try {
         platform::ReplaceFile(HistoryPath(), RosterText());
     } catch (const platform::RuntimeError& error) {
-        // The old progress stays as it was and the game still ends normally.
+        // Chosen: Saving `History.ini` replaces it whole or not at all: on failure the old
+        // progress stays as it was and the game still ends normally.
         platform::MessageBoxOk(error.Text(), "Quillfern");
     }
 }
@@ -108,7 +113,7 @@ void MonsterDefeated(const std::string& pName) {
     const std::string wanted = Lower(pName);
     for (std::size_t e = 1; e < gRoster.size(); ++e) {
         if (wanted != Lower(Trim(gRoster[e].name))) continue;
-        // Saturating: a count read as the largest number must not wrap to a negative one.
+        // Chosen: Counts saturate: one read as the largest number must not wrap to a negative one.
         if (gRoster[e].count < std::numeric_limits<std::int32_t>::max()) ++gRoster[e].count;
         gMonstersLeft = gMonstersLeft - 1;
         if (gMonstersLeft == 0)

@@ -1,5 +1,6 @@
-// The hidden form: never shown, it lends the text routine its font object and measuring
-// context, and its timer lets the process end once it is the last form left.
+// Chosen: The hidden form carries only what the game uses: never shown, it lends the text
+// routine its font object and measuring context, and its timer lets the process end once it is
+// the last form left.
 #pragma once
 
 #include "platform/Form.h"

@@ -143,6 +143,7 @@ void clsElements::Draw(bool pForeground) {
         for (std::int32_t j = 1; j <= nx; ++j) {
             for (std::int32_t k = 1; k <= ny; ++k) {
                 if (e.Kind != 0) {
+                    // Chosen: Message boxes of the game's own carry the caption "Quillfern".
                     platform::MessageBoxOk("Error:clsElements:Type '" + std::to_string(e.Kind) +
                                                "' not covered by Case.",
                                            "Quillfern");

@@ -67,8 +67,8 @@ MonsterName ParseMonsterFileName(const std::string& pFileName) {
                                          "Movement portion of Filename '" + pFileName +
                                              "' retrieved from /Monsters folder makes no sense.");
         const std::vector<std::string> parts = Split(tokens[2], '-');
-        // A number too large for 32 bits is clamped to the nearest 32-bit value (a code out of
-        // every range: the monster then does not move on its own).
+        // Chosen: Numbers in monster file names too large for 32 bits are clamped to the nearest
+        // 32-bit value (a code out of every range: the monster then does not move on its own).
         for (std::size_t i = 0; i < parts.size() && i < 3; ++i)
             result.moveCodes[i] = RoundEven(Val(parts[i]));
     }
@@ -100,8 +100,8 @@ void clsMonster::Initialize() {
     std::unique_ptr<kelSprite3> picture = LoadSprite(path);
     mWidth = picture->Width();
     mHeight = picture->Height();
-    // A body map this large would exhaust memory long before it could be drawn: refuse it
-    // before allocating, with the sprite layer's own message.
+    // Chosen: A body map over 256 million screen pixels would exhaust memory long before it
+    // could be drawn: refuse it before allocating, with the sprite layer's own message.
     if (static_cast<double>(mScaleX) * mWidth * static_cast<double>(mScaleY) * mHeight >
         kMaxBodyPixels)
         throw platform::RuntimeError(kErrorVideoMemory, kVideoMemoryText);
@@ -135,7 +135,8 @@ void clsMonster::Initialize() {
 
 std::int32_t clsMonster::GetColour2(double pX, double pY) const {
     if (!mBody) return -2;
-    // Cell arithmetic in doubles: a wild probe point must not overflow an integer.
+    // Mended: Probes and paint far outside the monster are worked out in doubles: a wild probe
+    // point must not overflow an integer.
     const double c = std::floor(pX) - std::floor(mX), r = std::floor(pY) - std::floor(mY);
     const std::int32_t p = mBody->GetPixel(c * mScaleX, r * mScaleY);
     if (p == -2) return -2;
@@ -290,6 +291,7 @@ void clsMonster::Move() {
         mY = mY + 1;
         break;
     default:
+        // Chosen: Message boxes of the game's own carry the caption "Quillfern".
         platform::MessageBoxOk("Error:clsMonster:mState not taken into account!", "Quillfern");
         break;
     }
