@@ -1,6 +1,6 @@
 #include "BenchSprite.h"
 
-#include "platform/GdiObjects.h"
+#include "platform/gdi/GdiObjects.h"
 
 #include <cmath>
 

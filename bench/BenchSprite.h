@@ -1,7 +1,7 @@
 // A sprite tile shaped like part of a monster, for the raster benchmarks.
 #pragma once
 
-#include "platform/Gdi.h"
+#include "platform/gdi/Gdi.h"
 
 namespace bench {
 

@@ -1,10 +1,10 @@
 // The raster's speed beside its physical limits: clearing a field against memset, drawing
 // sprites against memcpy of the same bytes and against SDL's own colour-key blits.
 #include "BenchSprite.h"
+#include "SdlBlitReference.h"
 
 #include "graphics/modGraphic.h"
-#include "platform/GdiObjects.h"
-#include "platform/SdlBlitReference.h"
+#include "platform/gdi/GdiObjects.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // Showing frames on a real X server: the cost of putting one play field on the screen, and how
 // late the frame loop starts its frames against the 20 ms schedule. Needs a display as large as
 // the largest field (bench/run_screen_bench.sh starts one).
-#include "platform/Clock.h"
-#include "platform/Form.h"
-#include "platform/KeyboardState.h"
-#include "platform/PictureBox.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Screen.h"
+#include "platform/system/Clock.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/window/Form.h"
+#include "platform/window/KeyboardState.h"
+#include "platform/window/PictureBox.h"
+#include "platform/window/Screen.h"
 #include "shell/modMain.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // History.ini is outside input: any bytes must read without a crash, and every line must be
 // kept exactly when it has one comma with something on both sides of it.
-#include "platform/TextFile.h"
+#include "platform/system/TextFile.h"
 #include "shell/modMain.h"
 
 #include <algorithm>

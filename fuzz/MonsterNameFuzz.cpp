@@ -1,7 +1,7 @@
 // Monster file names come from whatever the player drops into the Monsters folder: any bytes
 // must either read or be refused with the monster's file-name error, never crash or overflow.
 // The refusal, the number and the name are checked against a plain reading of the grammar.
-#include "platform/RuntimeError.h"
+#include "platform/runtime/RuntimeError.h"
 #include "world/clsMonster.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the picture loader. Every input must either load or be refused with
 // a RuntimeError; a crash, a sanitizer report, a leak or a bitmap that breaks the rules below is
 // a finding.
-#include "platform/GdiObjects.h"
-#include "platform/PictureLoader.h"
-#include "platform/RuntimeError.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/pictures/PictureLoader.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The two programs: brontide_fullscreen derives the play field from the desktop,
 // brontide_1024x768 from a fixed 1024 x 768 screen. They differ by one compile definition.
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 #include "shell/modMain.h"
 
 int main() {

@@ -7,9 +7,9 @@
 // never blended by accident: the game sorts a monster's pixels into grip, flesh, body, weak
 // spots and burning red by exact colour, so each monster's colours are checked against those
 // rules before anything is written.
-#include "platform/Gdi.h"
-#include "platform/GdiObjects.h"
-#include "platform/GifWriter.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/pictures/GifWriter.h"
 
 #include <algorithm>
 #include <array>

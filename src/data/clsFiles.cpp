@@ -1,8 +1,8 @@
 #include "data/clsFiles.h"
 
-#include "platform/FolderListing.h"
-#include "platform/Random.h"
-#include "platform/RuntimeError.h"
+#include "platform/runtime/Random.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/system/FolderListing.h"
 
 #include <cmath>
 #include <deque>

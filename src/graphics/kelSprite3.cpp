@@ -1,8 +1,8 @@
 #include "graphics/kelSprite3.h"
 
-#include "platform/PictureLoader.h"
-#include "platform/Rounding.h"
-#include "platform/RuntimeError.h"
+#include "platform/pictures/PictureLoader.h"
+#include "platform/runtime/Rounding.h"
+#include "platform/runtime/RuntimeError.h"
 
 namespace game {
 

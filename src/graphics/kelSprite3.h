@@ -2,7 +2,7 @@
 // its see-through pixels. Pure black is always the see-through key.
 #pragma once
 
-#include "platform/Gdi.h"
+#include "platform/gdi/Gdi.h"
 
 #include <any>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "graphics/kelSprites3.h"
 
 #include "graphics/modGraphic.h"
-#include "platform/Rounding.h"
-#include "platform/RuntimeError.h"
+#include "platform/runtime/Rounding.h"
+#include "platform/runtime/RuntimeError.h"
 #include "shell/modMain.h"
 
 #include <cmath>

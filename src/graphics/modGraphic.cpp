@@ -1,7 +1,7 @@
 #include "graphics/modGraphic.h"
 
-#include "platform/Form.h"
-#include "platform/Rounding.h"
+#include "platform/runtime/Rounding.h"
+#include "platform/window/Form.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,7 +2,7 @@
 // and the colour conversions the world's colour tests rest on.
 #pragma once
 
-#include "platform/Gdi.h"
+#include "platform/gdi/Gdi.h"
 
 #include <cstdint>
 #include <string>

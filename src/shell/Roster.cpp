@@ -1,12 +1,12 @@
 // The monster roster and the progress file History.ini.
 #include "data/Val.h"
 #include "data/clsFiles.h"
-#include "platform/Clock.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Rounding.h"
-#include "platform/RuntimeError.h"
-#include "platform/TextFile.h"
+#include "platform/runtime/Rounding.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/system/Clock.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/system/TextFile.h"
+#include "platform/window/MessageBox.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 

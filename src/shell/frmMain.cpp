@@ -2,10 +2,10 @@
 
 #include "data/Val.h"
 #include "graphics/modGraphic.h"
-#include "platform/Clock.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Rounding.h"
-#include "platform/Screen.h"
+#include "platform/runtime/Rounding.h"
+#include "platform/system/Clock.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/window/Screen.h"
 #include "shell/modMain.h"
 
 #include <cmath>

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "graphics/kelSprites3.h"
-#include "platform/Clock.h"
-#include "platform/Form.h"
-#include "platform/PictureBox.h"
+#include "platform/system/Clock.h"
+#include "platform/window/Form.h"
+#include "platform/window/PictureBox.h"
 #include "world/clsElements.h"
 #include "world/clsMan.h"
 #include "world/clsMonster.h"

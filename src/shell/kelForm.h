@@ -3,8 +3,8 @@
 // the last form left.
 #pragma once
 
-#include "platform/Form.h"
-#include "platform/Timer.h"
+#include "platform/system/Timer.h"
+#include "platform/window/Form.h"
 
 namespace game {
 

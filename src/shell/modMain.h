@@ -4,8 +4,8 @@
 #pragma once
 
 #include "input/clsKeyboard.h"
-#include "platform/Clock.h"
-#include "platform/Gdi.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/system/Clock.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "world/clsElements.h"
 
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Random.h"
-#include "platform/Rounding.h"
+#include "platform/runtime/Random.h"
+#include "platform/runtime/Rounding.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/window/MessageBox.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 

@@ -1,8 +1,8 @@
 #include "world/clsParticles.h"
 
 #include "graphics/modGraphic.h"
-#include "platform/Random.h"
-#include "platform/Rounding.h"
+#include "platform/runtime/Random.h"
+#include "platform/runtime/Rounding.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 

@@ -1,6 +1,6 @@
 #include "data/clsFiles.h"
 
-#include "platform/RuntimeError.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "GoldenRun.h"
 
-#include "platform/GdiObjects.h"
+#include "platform/gdi/GdiObjects.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 

@@ -2,8 +2,8 @@
 // the colour patterns they draw.
 #pragma once
 
-#include "platform/GdiObjects.h"
-#include "platform/GifWriter.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/pictures/GifWriter.h"
 
 #include <gtest/gtest.h>
 

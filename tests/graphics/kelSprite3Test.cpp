@@ -1,8 +1,8 @@
 #include "graphics/kelSprite3.h"
 
 #include "graphics/SpriteTestSupport.h"
-#include "platform/GdiObjects.h"
-#include "platform/RuntimeError.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "graphics/modGraphic.h"
 
-#include "platform/Form.h"
-#include "platform/GdiObjects.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/window/Form.h"
 
 #include <gtest/gtest.h>
 

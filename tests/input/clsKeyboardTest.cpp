@@ -1,6 +1,6 @@
 #include "input/clsKeyboard.h"
 
-#include "platform/KeyboardState.h"
+#include "platform/window/KeyboardState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The GIF writer, read back through the game's own picture loader: what the content tool
 // writes must arrive pixel for pixel, since the game sorts grip, flesh and body by exact colour.
-#include "platform/GifWriter.h"
-#include "platform/GdiObjects.h"
-#include "platform/PictureLoader.h"
-#include "platform/RuntimeError.h"
+#include "platform/pictures/GifWriter.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/pictures/PictureLoader.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <gtest/gtest.h>
 

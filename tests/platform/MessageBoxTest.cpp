@@ -1,6 +1,6 @@
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "platform/RuntimeError.h"
+#include "platform/window/MessageBox.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/system/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The picture loader against pictures written byte by byte here, so each fixture holds exactly
 // the colours, transparency and structure a case needs.
-#include "platform/PictureLoader.h"
-#include "platform/GdiObjects.h"
-#include "platform/RuntimeError.h"
+#include "platform/pictures/PictureLoader.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Surface.h"
 
-#include "platform/Gdi.h"
-#include "platform/GdiObjects.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A memory device context with its own bitmap, for tests.
 #pragma once
 
-#include "platform/Gdi.h"
-#include "platform/GdiObjects.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiObjects.h"
 
 #include <cstdint>
 #include <random>

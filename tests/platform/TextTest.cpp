@@ -1,12 +1,12 @@
 // Fonts and text: face matching, sizes, DrawTextA's placement, clipping, rotation, background
 // and pixel output, measuring, and the form font.
-#include "platform/Cp1252.h"
-#include "platform/FontFace.h"
-#include "platform/FontMatch.h"
-#include "platform/FormFont.h"
-#include "platform/Gdi.h"
-#include "platform/GdiObjects.h"
-#include "platform/GlyphCache.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/runtime/Cp1252.h"
+#include "platform/text/FontFace.h"
+#include "platform/text/FontMatch.h"
+#include "platform/text/FormFont.h"
+#include "platform/text/GlyphCache.h"
 
 #include <gtest/gtest.h>
 

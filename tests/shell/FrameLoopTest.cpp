@@ -1,7 +1,7 @@
 #include "HeadlessGame.h"
 
-#include "platform/Messages.h"
-#include "platform/Screen.h"
+#include "platform/window/Messages.h"
+#include "platform/window/Screen.h"
 
 #include <gtest/gtest.h>
 

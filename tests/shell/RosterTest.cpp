@@ -1,6 +1,6 @@
 #include "HeadlessGame.h"
 
-#include "platform/TextFile.h"
+#include "platform/system/TextFile.h"
 
 #include <gtest/gtest.h>
 

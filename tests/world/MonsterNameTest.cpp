@@ -1,5 +1,5 @@
 // What a monster file name says: number, display name and three movement codes.
-#include "platform/RuntimeError.h"
+#include "platform/runtime/RuntimeError.h"
 #include "world/clsMonster.h"
 
 #include <gtest/gtest.h>

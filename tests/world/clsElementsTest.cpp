@@ -2,7 +2,7 @@
 // land on the play field for a given camera.
 #include "shell/HeadlessGame.h"
 
-#include "platform/Random.h"
+#include "platform/runtime/Random.h"
 #include "world/clsElements.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "../shell/HeadlessGame.h"
 
-#include "platform/RuntimeError.h"
+#include "platform/runtime/RuntimeError.h"
 #include "world/clsMonster.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // on the play field.
 #include "shell/HeadlessGame.h"
 
-#include "platform/Random.h"
+#include "platform/runtime/Random.h"
 #include "world/clsParticles.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,152 @@
+// Every refusal happens before the decoder allocates for the picture: the file's structure is
+// walked and the size its header states is weighed against the limit, then the decoder's own
+// reading of the header is weighed again, as that is what it will allocate for.
+#include "platform/pictures/PictureLoader.h"
+
+#include "platform/gdi/GdiObjects.h"
+#include "platform/pictures/PictureCheck.h"
+#include "platform/pictures/StbImage.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::atomic<std::int64_t> gPictureLimit{kDefaultPictureLimit};
+
+// The decoder takes its input length as an int.
+constexpr std::size_t kMaxFileBytes = INT_MAX;
+
+[[noreturn]] void Fail(const std::string& text) {
+    throw RuntimeError(kPlatformError, text);
+}
+
+std::string Quoted(const std::string& name) {
+    return "'" + name + "'";
+}
+
+std::string Size(std::int64_t width, std::int64_t height) {
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+struct DeleteBitmap {
+    void operator()(Bitmap* bitmap) const { DeleteObject(bitmap); }
+};
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+    errno = 0;
+    const std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        const std::string why = std::generic_category().message(errno);
+        Fail("Cannot open picture " + Quoted(path) + ": " + why);
+    }
+    std::vector<std::uint8_t> bytes;
+    std::array<std::uint8_t, 1 << 16> chunk;
+    for (;;) {
+        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
+        if (bytes.size() + got > kMaxFileBytes)
+            Fail(Quoted(path) + " is too large (over " + std::to_string(kMaxFileBytes) + " bytes)");
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+        if (got < chunk.size()) {
+            if (std::ferror(file.get()) != 0) {
+                const std::string why = std::generic_category().message(errno);
+                Fail("Cannot read picture " + Quoted(path) + ": " + why);
+            }
+            return bytes;
+        }
+    }
+}
+
+bool TooLarge(std::int64_t width, std::int64_t height) {
+    return width > kMaxPictureSide || height > kMaxPictureSide || width * height > PictureLimit();
+}
+
+// The largest single block the decoder may ask for, given the size the header states: a
+// 16-bit RGBA PNG needs 8 bytes a pixel and its inflate buffer may double once, a JPEG pads its
+// planes to whole 32-pixel blocks, and a PNG gathers its compressed data (at most the file) in
+// a buffer that doubles. Anything beyond that comes from damaged compressed data.
+std::size_t DecoderBudget(std::int64_t width, std::int64_t height, std::size_t fileBytes) {
+    const auto padded = static_cast<std::size_t>((width + 32) * (height + 32));
+    return 16 * padded + 2 * fileBytes + (std::size_t{1} << 20);
+}
+
+} // namespace
+
+std::int64_t SetPictureLimit(std::int64_t pixels) {
+    return gPictureLimit.exchange(std::max<std::int64_t>(pixels, 1));
+}
+
+std::int64_t PictureLimit() {
+    return gPictureLimit.load();
+}
+
+HBITMAP LoadPicture(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadFile(path);
+    return LoadPictureFromMemory(bytes, path);
+}
+
+HBITMAP LoadPictureFromMemory(std::span<const std::uint8_t> bytes, const std::string& name) {
+    const std::string quoted = Quoted(name);
+    const PictureFormat format = PictureCheck::Identify(bytes);
+    if (format == PictureFormat::Unknown)
+        Fail(quoted + " is not a picture (GIF, PNG, BMP or JPEG)");
+    if (bytes.size() > kMaxFileBytes)
+        Fail(quoted + " is too large (over " + std::to_string(kMaxFileBytes) + " bytes)");
+
+    const PictureCheck::Result check = PictureCheck::Check(format, bytes);
+    if (TooLarge(check.width, check.height))
+        Fail(quoted + " is too large (" + Size(check.width, check.height) + ")");
+    if (check.verdict == PictureCheck::Verdict::Truncated) Fail(quoted + " is truncated");
+    if (check.verdict == PictureCheck::Verdict::Damaged)
+        Fail(quoted + " is damaged: " + check.reason);
+
+    const stb::Info info = stb::ReadInfo(bytes);
+    if (!info.ok) Fail(quoted + " is damaged: " + info.failure);
+    // A BMP stored top row first states a negative height.
+    const std::int64_t width = info.width;
+    const std::int64_t height = info.height < 0 ? -std::int64_t{info.height} : info.height;
+    if (width <= 0 || height <= 0)
+        Fail(quoted + " is damaged: it states a size of " + std::to_string(info.width) + " x " +
+             std::to_string(info.height) + " pixels");
+    if (TooLarge(width, height)) Fail(quoted + " is too large (" + Size(width, height) + ")");
+
+    const stb::Decoded decoded = stb::DecodeRgba(bytes, DecoderBudget(width, height, bytes.size()));
+    if (!decoded.rgba) {
+        if (decoded.overBudget)
+            Fail(quoted + " is damaged: its data unpacks to more than " + Size(width, height));
+        if (decoded.failure == "Out of memory")
+            Fail("Not enough memory for picture " + quoted + " (" + Size(width, height) + ")");
+        Fail(quoted + " is damaged: " + decoded.failure);
+    }
+    if (decoded.width != width || decoded.height != height)
+        Fail(quoted + " is damaged: its header and its image disagree on the size");
+
+    std::unique_ptr<Bitmap, DeleteBitmap> bitmap(
+        CreateBitmap(decoded.width, decoded.height, 1, 32, nullptr));
+    if (!bitmap) Fail(quoted + " is too large (" + Size(width, height) + ")");
+    const std::uint8_t* rgba = decoded.rgba.get();
+    for (std::uint32_t& pixel : bitmap->colour) {
+        pixel = rgba[3] == 0 ? 0u
+                             : (static_cast<std::uint32_t>(rgba[0]) << 16) |
+                                   (static_cast<std::uint32_t>(rgba[1]) << 8) | rgba[2];
+        rgba += 4;
+    }
+    bitmap->Touch(0, bitmap->height);
+    return bitmap.release();
+}
+
+} // namespace platform

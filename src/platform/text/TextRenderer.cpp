@@ -1,0 +1,85 @@
+// DrawTextA and GetTextExtentPoint32A over FreeType glyphs.
+#include "platform/gdi/GdiObjects.h"
+#include "platform/text/GlyphCache.h"
+#include "platform/text/ScaledFont.h"
+#include "platform/text/TextLayout.h"
+#include "platform/text/TextPainter.h"
+
+#include <climits>
+#include <string_view>
+
+namespace platform {
+
+// Chosen: Text is read as Windows-1252 and drawn antialiased on colour bitmaps. Mnemonic `&`
+// prefixes, underline, strike-out and tab expansion are not drawn: the game uses none of them.
+int DrawTextA(HDC hdc, const char* text, int length, RECT* rect, unsigned format) {
+    if (hdc == nullptr || rect == nullptr || (text == nullptr && length != 0)) return 0;
+    const std::string_view string = length < 0
+                                        ? std::string_view(text)
+                                        : std::string_view(text, static_cast<std::size_t>(length));
+
+    GlyphCache::Instance().Trim();
+    const ScaledFont font(hdc->font->logFont);
+    const bool singleLine = (format & DT_SINGLELINE) != 0;
+    const TextLayout layout(font, string, !singleLine);
+
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + layout.Width();
+        rect->bottom = rect->top + layout.Height();
+        return layout.Height();
+    }
+    if (layout.Lines().empty()) return 0;
+
+    // As in GDI, vertical placement applies to a single line only; with it the answer is the
+    // distance from the box's top to the bottom of the text rather than the text's height.
+    const int lineHeight = font.Height();
+    int top = rect->top;
+    if (singleLine && (format & DT_VCENTER))
+        top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+    else if (singleLine && (format & DT_BOTTOM))
+        top = rect->bottom - lineHeight;
+    const int drawnHeight = singleLine && (format & (DT_VCENTER | DT_BOTTOM))
+                                ? top + lineHeight - rect->top
+                                : layout.Height();
+
+    const auto lineLeft = [&](int width) {
+        if (format & DT_CENTER) return (rect->left + rect->right - width) / 2;
+        if (format & DT_RIGHT) return rect->right - width;
+        return rect->left;
+    };
+
+    // Rotation turns every line about the top-left corner of the first line's cell.
+    POINT start;
+    start.x = lineLeft(layout.Lines().front().width);
+    start.y = top;
+    RECT clip = *rect;
+    if (format & DT_NOCLIP) clip = RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+
+    TextPainter painter(*hdc->bitmap, clip, start, Rotation::Of(font.Escapement()), hdc->textColour,
+                        hdc->bkColour);
+    int y = 0;
+    for (const TextLayout::Line& line : layout.Lines()) {
+        int x = lineLeft(line.width) - start.x;
+        if (hdc->bkMode == OPAQUE) painter.FillBox(x, y, line.width, lineHeight);
+        for (const Glyph* glyph : line.glyphs) {
+            painter.DrawGlyph(*glyph, x, y + font.Ascent());
+            x += glyph->advance;
+        }
+        y += lineHeight;
+    }
+    return drawnHeight;
+}
+
+BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int length, POINT* size) {
+    if (hdc == nullptr || size == nullptr || length < 0 || (text == nullptr && length > 0))
+        return 0;
+    GlyphCache::Instance().Trim();
+    const ScaledFont font(hdc->font->logFont);
+    // GDI measures control characters as glyphs too: there are no lines here.
+    const TextLayout layout(font, std::string_view(text, static_cast<std::size_t>(length)), false);
+    size->x = layout.Width();
+    size->y = font.Height();
+    return 1;
+}
+
+} // namespace platform

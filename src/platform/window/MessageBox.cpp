@@ -1,0 +1,57 @@
+#include "platform/window/MessageBox.h"
+
+#include "platform/runtime/RuntimeError.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+MessageBoxHandler& Handler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+bool HaveDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (std::string(driver) == "dummy" || std::string(driver) == "offscreen"))
+        return false;
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+} // namespace
+
+void SetMessageBoxHandler(MessageBoxHandler handler) {
+    Handler() = std::move(handler);
+}
+
+void MessageBoxOk(const std::string& text, const std::string& caption) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    std::fflush(stderr);
+    if (Handler()) {
+        Handler()(text, caption);
+        return;
+    }
+    if (HaveDisplay())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+}
+
+int RunGuarded(const std::function<void()>& body, const std::string& caption) {
+    try {
+        body();
+        return 0;
+    } catch (const RuntimeError& error) {
+        MessageBoxOk(error.Text(), caption);
+    } catch (const std::exception& error) {
+        // Mended: Errors that are not the game's own (memory exhausted, a library failure) are
+        // still a message and status 1, never a crash.
+        MessageBoxOk(error.what(), caption);
+    }
+    return 1;
+}
+
+} // namespace platform

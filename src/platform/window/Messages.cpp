@@ -1,0 +1,157 @@
+#include "platform/window/Messages.h"
+
+#include "platform/system/Timer.h"
+#include "platform/window/Form.h"
+#include "platform/window/KeyboardState.h"
+#include "platform/window/Screen.h"
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace platform {
+
+std::uint8_t VirtualKeyFromSdl(std::int32_t key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<std::uint8_t>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<std::uint8_t>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<std::uint8_t>(vk::F1 + (key - SDLK_F1));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return static_cast<std::uint8_t>(0x61 + (key - SDLK_KP_1));
+    switch (key) {
+    case SDLK_KP_0:
+        return 0x60;
+    case SDLK_LEFT:
+        return vk::Left;
+    case SDLK_RIGHT:
+        return vk::Right;
+    case SDLK_UP:
+        return vk::Up;
+    case SDLK_DOWN:
+        return vk::Down;
+    case SDLK_SPACE:
+        return vk::Space;
+    case SDLK_ESCAPE:
+        return vk::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return vk::Return;
+    case SDLK_TAB:
+        return vk::Tab;
+    case SDLK_BACKSPACE:
+        return vk::Back;
+    case SDLK_LSHIFT:
+        return vk::LShift;
+    case SDLK_RSHIFT:
+        return vk::RShift;
+    case SDLK_LCTRL:
+        return vk::LControl;
+    case SDLK_RCTRL:
+        return vk::RControl;
+    case SDLK_LALT:
+        return vk::LMenu;
+    case SDLK_RALT:
+        return vk::RMenu;
+    case SDLK_PAUSE:
+        return vk::Pause;
+    case SDLK_CAPSLOCK:
+        return vk::Capital;
+    case SDLK_PAGEUP:
+        return vk::PageUp;
+    case SDLK_PAGEDOWN:
+        return vk::PageDown;
+    case SDLK_HOME:
+        return vk::Home;
+    case SDLK_END:
+        return vk::End;
+    case SDLK_INSERT:
+        return vk::Insert;
+    case SDLK_DELETE:
+        return vk::Delete;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+// Windows keeps a generic Shift, Ctrl and Alt beside the left and right keys: down while
+// either side is.
+void UpdateGenericModifier(std::uint8_t left, std::uint8_t right, std::uint8_t generic) {
+    std::uint8_t keys[256];
+    GetKeyboardState(keys);
+    KeyEvent(generic, ((keys[left] | keys[right]) & 0x80) != 0);
+}
+
+void OnKey(const SDL_KeyboardEvent& event, bool down) {
+    const std::uint8_t code = VirtualKeyFromSdl(event.keysym.sym);
+    if (code == 0) return;
+    KeyEvent(code, down);
+    if (code == vk::LShift || code == vk::RShift)
+        UpdateGenericModifier(vk::LShift, vk::RShift, vk::Shift);
+    else if (code == vk::LControl || code == vk::RControl)
+        UpdateGenericModifier(vk::LControl, vk::RControl, vk::Control);
+    else if (code == vk::LMenu || code == vk::RMenu)
+        UpdateGenericModifier(vk::LMenu, vk::RMenu, vk::Menu);
+}
+
+Form* FormOfWindow(std::uint32_t id) {
+    for (Form* form : OpenForms())
+        if (form->GetWindow() != nullptr && form->GetWindow()->Id() == id) return form;
+    return nullptr;
+}
+
+// Chosen: Quit requests. One (the session ends, SIGTERM, SIGINT) closes every shown form, which
+// is what the window manager's close would do to each of them.
+void CloseShownForms() {
+    std::vector<Form*> shown;
+    for (Form* form : OpenForms())
+        if (form->Shown()) shown.push_back(form);
+    for (Form* form : shown) form->Unload();
+}
+
+} // namespace
+
+void ProcessMessages() {
+    if (!Headless() && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            switch (event.type) {
+            case SDL_KEYDOWN:
+                OnKey(event.key, true);
+                break;
+            case SDL_KEYUP:
+                OnKey(event.key, false);
+                break;
+            case SDL_QUIT:
+                CloseShownForms();
+                break;
+            case SDL_WINDOWEVENT: {
+                Form* form = FormOfWindow(event.window.windowID);
+                if (form == nullptr) break;
+                switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    ReleaseAllKeys(); // keys released elsewhere would otherwise stay down
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    form->Unload();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    form->GetWindow()->Invalidate();
+                    break;
+                default:
+                    break;
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    PollTimers();
+}
+
+} // namespace platform

@@ -1,0 +1,121 @@
+#include "platform/window/Screen.h"
+
+#include "platform/runtime/RuntimeError.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+struct ScreenState {
+    bool headless = false;
+    int headlessWidth = 1024;
+    int headlessHeight = 768;
+    POINT headlessCursor;
+    int cursorCount = 0;
+    bool videoStarted = false;
+};
+
+ScreenState& State() {
+    static ScreenState state;
+    return state;
+}
+
+// Chosen: Desktop size comes from SDL's desktop display mode, in twips at 15 to the pixel (96
+// dots per inch), so the quotient is the exact pixel size.
+constexpr float kTwipsPerPixel = 15.0f;
+
+void DesktopPixels(int& width, int& height) {
+    if (State().headless) {
+        width = State().headlessWidth;
+        height = State().headlessHeight;
+        return;
+    }
+    EnsureVideo();
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        throw RuntimeError(kPlatformError,
+                           std::string("Cannot read the desktop size: ") + SDL_GetError());
+    width = mode.w;
+    height = mode.h;
+}
+
+} // namespace
+
+void SetHeadless(int desktopWidth, int desktopHeight) {
+    State().headless = true;
+    State().headlessWidth = desktopWidth;
+    State().headlessHeight = desktopHeight;
+}
+
+bool Headless() {
+    return State().headless;
+}
+
+void EnsureVideo() {
+    if (State().headless || State().videoStarted) return;
+    // Our off-screen frames are shown through the window surface; keep SDL from putting a
+    // software OpenGL in between on servers without a GPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The game was never a screensaver inhibitor; leave the desktop's own settings alone.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Chosen: No session bus. Without one (a bare X server) SDL's input-method support would
+    // start a bus daemon of its own, which costs start-up time and outlives nothing useful: tell
+    // the bus library there is none. An existing session bus is left as it is.
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw RuntimeError(kPlatformError,
+                           std::string("Cannot open the display: ") + SDL_GetError());
+    State().videoStarted = true;
+}
+
+float ScreenWidthTwips() {
+    int w = 0, h = 0;
+    DesktopPixels(w, h);
+    return static_cast<float>(w) * kTwipsPerPixel;
+}
+
+float ScreenHeightTwips() {
+    int w = 0, h = 0;
+    DesktopPixels(w, h);
+    return static_cast<float>(h) * kTwipsPerPixel;
+}
+
+float TwipsPerPixelX() {
+    return kTwipsPerPixel;
+}
+float TwipsPerPixelY() {
+    return kTwipsPerPixel;
+}
+
+int ShowCursor(BOOL show) {
+    ScreenState& s = State();
+    s.cursorCount += show ? 1 : -1;
+    if (!s.headless && s.videoStarted)
+        SDL_ShowCursor(s.cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return s.cursorCount;
+}
+
+BOOL GetCursorPos(POINT* point) {
+    if (point == nullptr) return 0;
+    if (State().headless) {
+        *point = State().headlessCursor;
+        return 1;
+    }
+    EnsureVideo();
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    *point = POINT{x, y};
+    return 1;
+}
+
+void SetHeadlessCursorPos(POINT point) {
+    State().headlessCursor = point;
+}
+
+} // namespace platform

@@ -1,0 +1,35 @@
+// The SDL window behind a shown form: borderless, kept out of the task bar, black where no
+// picture covers it. Frames are copied into its surface in the display's own pixel order.
+#pragma once
+
+#include "platform/gdi/GdiObjects.h"
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+
+namespace platform {
+
+class Window {
+public:
+    Window(const std::string& caption, int left, int top, int width, int height);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    std::uint32_t Id() const;
+
+    // Shows the bitmap with its top-left corner at (left, top) of the window; parts outside
+    // the window are cut off.
+    void Present(const Bitmap& image, int left, int top);
+
+    // The window's surface was lost or uncovered: paint it black again at the next frame.
+    void Invalidate() { cleared_ = false; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    bool cleared_ = false;
+};
+
+} // namespace platform
