@@ -10,6 +10,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/pictures/GifWriter.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,6 @@
 #include "graphics/modGraphic.h"
 #include "platform/runtime/Rounding.h"
 #include "platform/runtime/RuntimeError.h"
-#include "shell/modMain.h"
 
 #include <cmath>
 
@@ -143,11 +142,23 @@ std::unique_ptr<kelSprite3> LoadSprite(const std::string& pPath) {
     return sprite;
 }
 
+namespace {
+PixelScale gLoadScale;
+} // namespace
+
+void SetPixelScale(PixelScale pScale) {
+    gLoadScale = pScale;
+}
+
+PixelScale GetPixelScale() {
+    return gLoadScale;
+}
+
 std::unique_ptr<kelSprites3> LoadSprites(const std::string& pPath) {
     auto source = LoadSprite(pPath);
     auto tiles = std::make_unique<kelSprites3>();
-    tiles->Initialize(true, RoundEven(source->Width() * gPixelWidth),
-                      RoundEven(source->Height() * gPixelHeight), source.get());
+    tiles->Initialize(true, RoundEven(source->Width() * gLoadScale.width),
+                      RoundEven(source->Height() * gLoadScale.height), source.get());
     source->Terminate();
     return tiles;
 }

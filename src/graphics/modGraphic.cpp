@@ -1,6 +1,7 @@
 #include "graphics/modGraphic.h"
 
 #include "platform/runtime/Rounding.h"
+#include "platform/text/Text.h"
 #include "platform/window/Form.h"
 
 #include <algorithm>

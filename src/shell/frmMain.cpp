@@ -5,6 +5,7 @@
 #include "platform/runtime/Rounding.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/text/Text.h"
 #include "platform/window/Screen.h"
 #include "shell/modMain.h"
 

@@ -1,5 +1,6 @@
 #include "shell/modMain.h"
 
+#include "graphics/kelSprites3.h"
 #include "platform/audio/Audio.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Rounding.h"
@@ -91,6 +92,7 @@ void DeriveGeometry() {
     gFieldHeight = platform::RoundEven(gPixelHeight * std::floor(gScreenHeight / gPixelHeight));
     gFieldCentreX = std::floor(gFieldWidth / gPixelWidth / 2) * gPixelWidth;
     gFieldCentreY = std::floor(gFieldHeight / gPixelHeight / 2) * gPixelHeight;
+    SetPixelScale({gPixelWidth, gPixelHeight}); // the scenery loader enlarges by it
 }
 
 void StartUp() {

@@ -3,7 +3,6 @@
 #include "graphics/SpriteTestSupport.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/runtime/RuntimeError.h"
-#include "shell/modMain.h"
 
 #include <gtest/gtest.h>
 
@@ -62,18 +61,13 @@ std::int32_t SeeThrough(int, int) {
 class TiledSprite : public testing::Test {
 protected:
     void SetUp() override {
-        savedWidth = gPixelWidth;
-        savedHeight = gPixelHeight;
-        gPixelWidth = 3.0;
-        gPixelHeight = 6.0;
+        saved = GetPixelScale();
+        SetPixelScale({3.0, 6.0});
     }
-    void TearDown() override {
-        gPixelWidth = savedWidth;
-        gPixelHeight = savedHeight;
-    }
+    void TearDown() override { SetPixelScale(saved); }
 
     PictureFolder pictures;
-    double savedWidth = 0, savedHeight = 0;
+    PixelScale saved;
 };
 
 // --- The grid -----------------------------------------------------------------------------
@@ -181,8 +175,7 @@ TEST_F(TiledSprite, LoadingEnlargesEveryPixelIntoAnExactBlock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scaleX << " x " << c.scaleY);
-        gPixelWidth = c.scaleX;
-        gPixelHeight = c.scaleY;
+        SetPixelScale({static_cast<double>(c.scaleX), static_cast<double>(c.scaleY)});
         const int sx = c.scaleX, sy = c.scaleY;
         const auto set = LoadSprites(path);
         ASSERT_EQ(set->Width(), c.width);
@@ -200,7 +193,7 @@ TEST_F(TiledSprite, LoadingEnlargesEveryPixelIntoAnExactBlock) {
 // With a scale that does not divide 180, each tile shows a whole number of source pixels,
 // rounded down, and starts at a whole source pixel.
 TEST_F(TiledSprite, AScaleThatDoesNotDivideTheTileStartsEachTileAtAWholeSourcePixel) {
-    gPixelWidth = 7;
+    SetPixelScale({7, 6});
     const auto set = LoadSprites(pictures.Write("busy.gif", 100, 50, Busy));
     ASSERT_EQ(set->Width(), 700);
     ASSERT_EQ(set->CountX(), 4);

@@ -1,6 +1,7 @@
 #include "graphics/modGraphic.h"
 
 #include "platform/gdi/GdiObjects.h"
+#include "platform/text/Text.h"
 #include "platform/window/Form.h"
 
 #include <gtest/gtest.h>

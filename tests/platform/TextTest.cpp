@@ -1,5 +1,6 @@
 // Fonts and text: face matching, sizes, DrawTextA's placement, clipping, rotation, background
 // and pixel output, measuring, and the form font.
+#include "platform/text/Text.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/runtime/Cp1252.h"

@@ -1,6 +1,13 @@
-// Our stand-in for the small part of Win32 GDI the game draws with: memory device contexts,
-// colour and monochrome bitmaps, pens, brushes, fonts, blits, shapes and text. The calls keep
-// their Windows names and argument orders so the drawing code reads like the original.
+// The GDI room's Windows names: the small part of Win32 GDI the game draws with. Covers memory
+// device contexts (GetDC, CreateCompatibleDC, DeleteDC), colour and monochrome bitmaps
+// (CreateCompatibleBitmap, CreateBitmap), pens, brushes and fonts as objects (CreatePen,
+// CreateSolidBrush, CreateFontIndirectA, GetStockObject, SelectObject, DeleteObject, GetObjectA),
+// colours and modes (SetBkColor, SetTextColor, SetBkMode), pixels and shapes (GetPixel,
+// SetPixelV, Rectangle, Ellipse, Polygon, MoveToEx, LineTo) and blits (BitBlt, StretchBlt).
+// Behind them: no library, our own row loops over the bitmaps in GdiObjects.cpp, Raster.cpp,
+// Shapes.cpp, SpriteRuns.cpp and PixelFill.cpp. Drawing text is the text room's (Text.h).
+// The calls keep their Windows names and argument orders so the drawing code reads like the
+// original.
 #pragma once
 
 #include <cstdint>
@@ -104,17 +111,6 @@ constexpr int SYSTEM_FONT = 13;
 constexpr int FW_NORMAL = 400;
 constexpr int FW_BOLD = 700;
 
-// DrawTextA format flags.
-constexpr unsigned DT_TOP = 0x0000;
-constexpr unsigned DT_LEFT = 0x0000;
-constexpr unsigned DT_CENTER = 0x0001;
-constexpr unsigned DT_RIGHT = 0x0002;
-constexpr unsigned DT_VCENTER = 0x0004;
-constexpr unsigned DT_BOTTOM = 0x0008;
-constexpr unsigned DT_SINGLELINE = 0x0020;
-constexpr unsigned DT_NOCLIP = 0x0100;
-constexpr unsigned DT_CALCRECT = 0x0400;
-
 } // namespace platform
 
 // Handles convert to HGDIOBJ as in Windows, which needs the objects' full types.
@@ -173,9 +169,5 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
 // same pixels. Both source contexts are read at (srcX, srcY).
 BOOL MaskedBitBlt(HDC dest, int x, int y, int width, int height, HDC colourSrc, HDC maskSrc,
                   int srcX, int srcY);
-
-// Text.
-int DrawTextA(HDC hdc, const char* text, int length, RECT* rect, unsigned format);
-BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int length, POINT* size);
 
 } // namespace platform

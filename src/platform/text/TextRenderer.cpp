@@ -2,6 +2,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/text/GlyphCache.h"
 #include "platform/text/ScaledFont.h"
+#include "platform/text/Text.h"
 #include "platform/text/TextLayout.h"
 #include "platform/text/TextPainter.h"
 
