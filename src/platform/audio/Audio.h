@@ -1,5 +1,6 @@
 // The audio library's stand-in: the game only starts it, so opening the default output device
 // is all there is for now.
+// Covers: BASS_Init and BASS_Free. Behind them: OpenAL Soft (Audio.cpp).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // Writes a bitmap as a single-frame GIF, for the tool that draws the game's own pictures.
+// Covers: the tools' picture saving (not a Windows call). Behind it: giflib.
 #pragma once
 
 #include "platform/gdi/GdiObjects.h"

@@ -1,5 +1,7 @@
 // Loads the game's pictures (GIF, PNG, BMP or JPEG) into 32-bit colour bitmaps. Pure black is
 // the game's see-through key, so transparent pixels arrive as 0x000000.
+// Covers: LoadPicture. Behind it: stb_image decodes (StbImage.cpp), after PictureCheck.cpp has
+// walked the file's structure to the end of its first image.
 #pragma once
 
 #include "platform/gdi/Gdi.h"

@@ -1,6 +1,7 @@
 // The game's texts reach DrawTextA as ANSI bytes in the Western Windows code page, 1252. It
 // agrees with Latin-1 except in 0x80-0x9F, where it puts typographic marks, the euro sign and a
 // few letters instead of control codes.
+// Covers: the language runtime's ANSI strings. Behind it: no library, a table.
 #pragma once
 
 #include <array>

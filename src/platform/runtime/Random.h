@@ -1,5 +1,6 @@
 // The one random generator of the game: seeded from the clock at start-up, by hand in tests so
 // that a run repeats exactly.
+// Covers: Rnd and Randomize. Behind them: xoshiro256** (Random.cpp), no library.
 #pragma once
 
 #include <cstdint>

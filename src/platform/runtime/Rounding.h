@@ -1,5 +1,7 @@
 // The game's number conversions: a fractional value becomes an integer by rounding to the
 // nearest with halves to even (2.5 -> 2, 3.5 -> 4); Int is floor.
+// Covers: the conversion of a fraction to a whole number (CLng) and Int. Behind them:
+// std::nearbyint in the default rounding mode, and std::floor.
 #pragma once
 
 #include <cmath>

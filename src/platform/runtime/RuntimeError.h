@@ -1,4 +1,5 @@
 // The one failure the game raises: a number and a text, shown to the player by main.
+// Covers: Err.Raise and the runtime's error numbers. Behind it: a C++ exception.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Time for the whole program goes through one clock: the millisecond counter the frame loop
 // paces itself with, the sleep it waits with, and the present date and time that time-outs are
 // compared with. Tests swap in a manual clock and step it by hand.
+// Covers: timeGetTime, Sleep, timeBeginPeriod and Now. Behind them: std::chrono and the C++
+// library's sleep.
 #pragma once
 
 #include <chrono>

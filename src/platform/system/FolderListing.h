@@ -1,4 +1,5 @@
 // The entries of one folder, as the game's folder walk needs them.
+// Covers: Dir over one folder. Behind it: std::filesystem.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // The folder of the running executable: the game finds images/, Monsters/ and History.ini there,
 // so a copy of the program in any folder beside those runs from that folder.
+// Covers: App.Path. Behind it: /proc/self/exe.
 #pragma once
 
 #include <string>

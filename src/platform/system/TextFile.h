@@ -1,4 +1,6 @@
 // Reading and writing the game's small text files.
+// Covers: Open, Line Input and Print for the game's text files. Behind them: std::fstream and
+// POSIX rename and fsync for the safe save.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,6 @@
 // A form timer: its tick runs only in the message step, like every other window message.
+// Covers: the Timer control. Behind it: the program's clock (Clock.h), polled in the message
+// step.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // A form of the windowing layer: a name, a font object and a device context whose current font
 // is always the one the font object describes; loaded forms are listed in the open-forms
 // registry, and a shown form gets a window when there is a display.
+// Covers: the forms of the original's runtime (Load, Show, Hide, Unload, the Font property, the
+// open-forms list). Behind them: an SDL2 window (Window.cpp) while a form is shown.
 #pragma once
 
 #include "platform/gdi/Gdi.h"

@@ -1,5 +1,7 @@
 // The thread's key-state table in Windows virtual-key codes: bit 7 set while a key is down, bit 0
 // flipped on every press. The window's message step feeds it; tests press keys in it directly.
+// Covers: GetKeyboardState and the virtual-key codes. Behind it: no library; SDL2 key events
+// reach it through the message step (Messages.cpp).
 #pragma once
 
 #include <cstdint>

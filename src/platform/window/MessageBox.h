@@ -1,4 +1,6 @@
 // Message boxes with an OK button, and the program's last line of defence against errors.
+// Covers: MessageBox with an OK button. Behind it: SDL2's message box, or stderr alone without
+// a display.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,7 @@
 // A picture control whose drawing persists in an off-screen image: everything is drawn into
 // the image through hDC(), and Refresh shows it on the owner form's window.
+// Covers: the picture control (hDC, Cls, Refresh, Move). Behind it: a GDI-room bitmap, shown
+// through the owner form's SDL2 window.
 #pragma once
 
 #include "platform/gdi/Gdi.h"

@@ -1,5 +1,7 @@
 // The desktop and the mouse pointer. With a display they come from SDL's video layer; headless
 // (tests, tools, the benchmarks) they come from values the caller sets.
+// Covers: ShowCursor, GetCursorPos and the desktop size in twips. Behind them: SDL2's video
+// layer (Screen.cpp), or the headless values.
 #pragma once
 
 #include "platform/gdi/Gdi.h"
