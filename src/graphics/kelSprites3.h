@@ -54,8 +54,8 @@ double RoundUp(double pValue, int pDigits);
 std::unique_ptr<kelSprite3> LoadSprite(const std::string& pPath);
 std::unique_ptr<kelSprites3> LoadSprites(const std::string& pPath);
 
-// The big-pixel scale that LoadSprites enlarges by (gPixelWidth x gPixelHeight). The shell hands
-// it down when it derives the play field, so that the graphics library needs nothing of it.
+// Chosen: The loader's scale. LoadSprites enlarges by gPixelWidth x gPixelHeight, which the shell
+// hands down when it derives the play field, so that the graphics library needs nothing of it.
 struct PixelScale {
     double width = 3.0;
     double height = 6.0;

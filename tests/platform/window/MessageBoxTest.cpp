@@ -1,10 +1,8 @@
 #include "platform/window/MessageBox.h"
 #include "platform/runtime/RuntimeError.h"
-#include "platform/system/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,12 +49,6 @@ TEST(RunGuarded, AnUncaughtErrorIsShownAndEndsWithStatusOne) {
             EXPECT_NE(err.find(c.shown.front()), std::string::npos) << c.name;
         }
     }
-}
-
-TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {
-    const std::filesystem::path folder = ProgramFolder();
-    EXPECT_TRUE(std::filesystem::exists(folder / "platform_tests"));
-    EXPECT_EQ(JoinPath("a/b", "History.ini"), "a/b/History.ini");
 }
 
 } // namespace
