@@ -1,6 +1,7 @@
 // The monster roster and the progress file History.ini.
 #include "data/Val.h"
 #include "data/clsFiles.h"
+#include "platform/pictures/PictureLoader.h"
 #include "platform/runtime/Rounding.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/system/Clock.h"
@@ -63,11 +64,18 @@ void LoadRoster() {
         }
     }
     clsFiles files;
+    // Chosen: Case in names. On Linux the folder is "Monsters" exactly; "monsters" is another.
     files.Initialize(platform::JoinPath(platform::ProgramFolder(), "Monsters"));
     // Chosen: A missing or empty `Monsters` folder gives an empty roster; the game then shows
     // its read-me.
     gRoster.assign(1, RosterEntry{});
-    for (std::int32_t i = 1; i <= files.Count(); ++i) gRoster.push_back({files.Filename(i), 0});
+    for (std::int32_t i = 1; i <= files.Count(); ++i) {
+        const std::string name = files.Filename(i);
+        // Mended: Files in Monsters that are not pictures. A stray "notes.txt" or the
+        // "Thumbs.db" Windows leaves behind would stop the game when its turn came, every run.
+        if (!platform::HasPictureExtension(name)) continue;
+        gRoster.push_back({name, 0, files.FileNamePath(i)});
+    }
     for (const HistoryRecord& record : records) {
         const std::string wanted = Lower(Trim(record.name));
         for (std::size_t e = 1; e < gRoster.size(); ++e)
@@ -87,14 +95,30 @@ std::string RosterText() {
     return content;
 }
 
-void SaveRoster() {
+std::optional<platform::RuntimeError> TrySaveRoster() {
+    // Mended: An empty roster leaves `History.ini` alone. A Monsters folder renamed, unmounted
+    // or mistyped must not turn every record into an empty file.
+    if (RosterCount() == 0) return std::nullopt;
     try {
+        // Chosen: Saving `History.ini` replaces it whole or not at all: on failure the old
+        // progress stays as it was.
         platform::ReplaceFile(HistoryPath(), RosterText());
     } catch (const platform::RuntimeError& error) {
-        // Chosen: Saving `History.ini` replaces it whole or not at all: on failure the old
-        // progress stays as it was and the game still ends normally.
-        platform::MessageBoxOk(error.Text(), "Quillfern");
+        return error;
     }
+    return std::nullopt;
+}
+
+void SaveRoster() {
+    if (const auto error = TrySaveRoster()) platform::MessageBoxOk(error->Text(), "Quillfern");
+}
+
+std::string MonsterPath(const std::string& pName) {
+    for (std::size_t e = 1; e < gRoster.size(); ++e)
+        if (gRoster[e].count == 0 && gRoster[e].name == pName && !gRoster[e].path.empty())
+            return gRoster[e].path;
+    // A name the roster does not hold undefeated is looked for in the folder itself.
+    return platform::JoinPath(platform::JoinPath(platform::ProgramFolder(), "Monsters"), pName);
 }
 
 std::string NextMonster() {

@@ -115,8 +115,8 @@ void StartUp() {
     gKeyboard = std::make_unique<clsKeyboard>();
     gKeyboard->Initialize();
     LoadRoster();
-    // Should a library end the process during play (the display server going away does), the
-    // defeats of this run are saved all the same.
+    // Chosen: The exit guard. Should a library end the process during play (the display server
+    // going away does), or a run-time error end it, the defeats of this run are saved all the same.
     platform::SetExitGuard([] { SaveRoster(); });
 }
 
@@ -184,10 +184,13 @@ void WaitFor(std::int32_t next) {
 
 void ShutDown() {
     platform::ClearExitGuard();
-    SaveRoster();
+    const std::optional<platform::RuntimeError> unsaved = TrySaveRoster();
     KelForm().Unload();
     ReleaseKelForm();
     platform::BASS_Free();
+    // Mended: Progress that cannot be saved at exit. The player sees the box (naming the path
+    // and the reason) after the play form is gone, and the program ends with status 1, not 0.
+    if (unsaved) throw *unsaved;
 }
 
 void Main() {

@@ -5,10 +5,12 @@
 
 #include "input/clsKeyboard.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/system/Clock.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,7 @@ extern bool gAudioReady;
 struct RosterEntry {
     std::string name;
     std::int32_t count = 0;
+    std::string path; // where the picture is: a sub-folder's file is named bare but kept there
 };
 extern std::vector<RosterEntry> gRoster;
 extern std::int32_t gMonstersLeft;
@@ -78,7 +81,12 @@ void DeriveGeometry();
 
 // The roster and the progress file.
 void LoadRoster();
+// Writes History.ini; a failure is shown in a message box. An empty roster writes nothing.
 void SaveRoster();
+// The same, handing a failure back instead of showing it.
+std::optional<platform::RuntimeError> TrySaveRoster();
+// The picture file of a roster entry named pName, the one NextMonster would pick.
+std::string MonsterPath(const std::string& pName);
 std::string NextMonster();
 void MonsterDefeated(const std::string& pName);
 std::int32_t RosterCount(); // N, the number of roster entries

@@ -5,7 +5,6 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Rounding.h"
 #include "platform/runtime/RuntimeError.h"
-#include "platform/system/ProgramFolder.h"
 #include "platform/window/MessageBox.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
@@ -95,9 +94,9 @@ void clsMonster::Initialize() {
     mMoveCode = parsed.moveCodes;
     mFloating = mMoveCode[0] >= 40 && mMoveCode[0] <= 49;
 
-    const std::string path =
-        platform::JoinPath(platform::JoinPath(platform::ProgramFolder(), "Monsters"), mFileName);
-    std::unique_ptr<kelSprite3> picture = LoadSprite(path);
+    // Mended: Pictures in sub-folders of Monsters. Each loads from where it lies, not from a
+    // Monsters/<bare name> that does not exist.
+    std::unique_ptr<kelSprite3> picture = LoadSprite(MonsterPath(mFileName));
     mWidth = picture->Width();
     mHeight = picture->Height();
     // Chosen: A body map over 256 million screen pixels would exhaust memory long before it

@@ -8,6 +8,8 @@ program=$1
 start_xvfb 1024x768
 make_program_folder "$program"
 cd "$WORK" || fail "no work folder"
+# One monster, so that there is progress to save (an empty roster leaves History.ini alone).
+convert -size 80x1 xc:white "Monsters/01 Target 0.gif"
 
 for ending in escape sigterm; do
   rm -f History.ini

@@ -98,10 +98,74 @@ TEST_F(Roster, MatchesTheFolderWithTheProgressFile) {
 }
 
 TEST_F(Roster, FolderOrderIsByNameWhateverTheCase) {
-    Monsters({"10 X.gif", "09 Y.gif", "b.gif", "A.gif", ".hidden.gif"});
+    // Names equal but for case (Linux keeps both) follow by their bytes: upper case first.
+    Monsters({"10 X.gif", "09 Y.gif", "b.gif", "B.gif", "a.gif", "A.gif", ".hidden.gif"});
     LoadRoster();
     using E = std::vector<std::pair<std::string, std::int32_t>>;
-    EXPECT_EQ(Entries(), (E{{"09 Y.gif", 0}, {"10 X.gif", 0}, {"A.gif", 0}, {"b.gif", 0}}));
+    EXPECT_EQ(Entries(), (E{{"09 Y.gif", 0},
+                            {"10 X.gif", 0},
+                            {"A.gif", 0},
+                            {"a.gif", 0},
+                            {"B.gif", 0},
+                            {"b.gif", 0}}));
+}
+
+TEST_F(Roster, OnlyPicturesEnterTheRosterAndTheProgressFile) {
+    Monsters({"a.gif", "B.PNG", "c.Jpeg", "d.BMP", "e.jpg"});
+    // What Windows and people leave in a picture folder, pictures' look-alikes included.
+    for (const char* stray : {"notes.txt", "Thumbs.db", "desktop.ini", "f.gif.txt", "README", "g."})
+        std::ofstream(folder / "Monsters" / stray) << "not a picture";
+    History("notes.txt,0\r\na.gif,1\r\n");
+    LoadRoster();
+    using E = std::vector<std::pair<std::string, std::int32_t>>;
+    EXPECT_EQ(Entries(),
+              (E{{"a.gif", 1}, {"B.PNG", 0}, {"c.Jpeg", 0}, {"d.BMP", 0}, {"e.jpg", 0}}));
+    EXPECT_EQ(gMonstersLeft, 4);
+    SaveRoster();
+    EXPECT_EQ(HistoryFile(), "a.gif,1\r\nB.PNG,0\r\nc.Jpeg,0\r\nd.BMP,0\r\ne.jpg,0\r\n");
+}
+
+TEST_F(Roster, AnEmptyRosterLeavesTheProgressFileAlone) {
+    struct Case {
+        const char* what;
+        bool monstersFolder;
+        const char* stray; // a file that is not a picture, or nullptr
+    } cases[] = {{"no Monsters folder", false, nullptr},
+                 {"empty Monsters folder", true, nullptr},
+                 {"only a stray file", true, "Thumbs.db"}};
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder / "Monsters");
+        if (c.monstersFolder) std::filesystem::create_directories(folder / "Monsters");
+        if (c.stray != nullptr) std::ofstream(folder / "Monsters" / c.stray) << "x";
+        History("01 Ogre 0.gif,3\r\n02 Ray 40.gif,1\r\n");
+        LoadRoster();
+        ASSERT_EQ(RosterCount(), 0) << c.what;
+        SaveRoster();
+        EXPECT_EQ(TrySaveRoster(), std::nullopt) << c.what;
+        EXPECT_EQ(HistoryFile(), "01 Ogre 0.gif,3\r\n02 Ray 40.gif,1\r\n") << c.what;
+        EXPECT_TRUE(boxes.empty()) << c.what;
+    }
+    // The whole way out, as after a start with the folder gone and Esc.
+    Start();
+    Frames(2);
+    Press(27);
+    Frames(2);
+    ShutDown();
+    EXPECT_EQ(HistoryFile(), "01 Ogre 0.gif,3\r\n02 Ray 40.gif,1\r\n");
+}
+
+TEST_F(Roster, APictureInASubFolderIsLoadedFromThere) {
+    Monsters({"Sub/01 Deep 0.gif"});
+    std::filesystem::create_directories(folder / "Monsters" / "Other");
+    Start();
+    Frames(2);
+    ASSERT_EQ(RosterCount(), 1);
+    EXPECT_EQ(gRoster[1].name, "01 Deep 0.gif");
+    EXPECT_EQ(MonsterPath("01 Deep 0.gif"),
+              (folder / "Monsters" / "Sub" / "01 Deep 0.gif").string());
+    EXPECT_EQ(FrmMain().Monster(1).mFileName, "01 Deep 0.gif");
+    EXPECT_EQ(FrmMain().Monster(1).mWidth, 4);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(Roster, NegativeCountsCountAsDefeated) {
@@ -178,6 +242,25 @@ TEST_F(Roster, SaveIntoAFolderThatIsGoneIsReportedNotFatal) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("missing"), std::string::npos) << boxes[0];
     platform::SetProgramFolder(folder.string());
+}
+
+TEST_F(Roster, ASaveThatFailsAtExitIsAnErrorAfterTheTeardown) {
+    Monsters({"a.gif"});
+    History("a.gif,5\r\n");
+    Start();
+    Frames(2);
+    std::filesystem::create_directories(folder / "History.ini.new");
+    try {
+        ShutDown();
+        ADD_FAILURE() << "a failed save at exit ended like a good one";
+    } catch (const platform::RuntimeError& error) {
+        EXPECT_NE(error.Text().find((folder / "History.ini").string()), std::string::npos)
+            << error.Text();
+    }
+    // The box is main's to show, once the forms are gone; the old progress stays.
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(IsFormLoaded("kelForm"));
+    EXPECT_EQ(HistoryFile(), "a.gif,5\r\n");
 }
 
 TEST_F(Roster, BeatingTheLastMonsterShowsTheSuccessPicture) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -92,6 +93,17 @@ std::int64_t SetPictureLimit(std::int64_t pixels) {
 
 std::int64_t PictureLimit() {
     return gPictureLimit.load();
+}
+
+bool HasPictureExtension(const std::string& fileName) {
+    const auto dot = fileName.find_last_of("./");
+    if (dot == std::string::npos || fileName[dot] != '.') return false;
+    std::string extension = fileName.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* known : {"gif", "png", "bmp", "jpg", "jpeg"})
+        if (extension == known) return true;
+    return false;
 }
 
 HBITMAP LoadPicture(const std::string& path) {

@@ -27,6 +27,10 @@ std::int64_t PictureLimit();
 // picture, is truncated, is damaged or is too large. A GIF gives its first frame.
 HBITMAP LoadPicture(const std::string& path);
 
+// Whether a file name ends in an extension of a kind LoadPicture reads: .gif, .png, .bmp, .jpg or
+// .jpeg, in any case.
+bool HasPictureExtension(const std::string& fileName);
+
 // The same from bytes already in memory; name is only for the error messages.
 HBITMAP LoadPictureFromMemory(std::span<const std::uint8_t> bytes, const std::string& name);
 

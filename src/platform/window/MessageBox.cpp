@@ -1,6 +1,7 @@
 #include "platform/window/MessageBox.h"
 
 #include "platform/runtime/RuntimeError.h"
+#include "platform/window/MessageBoxWindow.h"
 
 #include <SDL.h>
 
@@ -36,8 +37,11 @@ void MessageBoxOk(const std::string& text, const std::string& caption) {
         Handler()(text, caption);
         return;
     }
-    if (HaveDisplay())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    // Mended: Message boxes without core fonts. The windowing library's own box needs the X
+    // server's core fonts and fails silently without them; the game then draws its own.
+    if (HaveDisplay() &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) != 0)
+        ShowMessageBoxWindow(text, caption);
 }
 
 int RunGuarded(const std::function<void()>& body, const std::string& caption) {

@@ -9,8 +9,10 @@
 
 namespace platform {
 
-Window::Window(const std::string& caption, int left, int top, int width, int height) {
-    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN;
+Window::Window(const std::string& caption, int left, int top, int width, int height, Style style) {
+    const Uint32 flags = style == Style::Form
+                             ? SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN
+                             : SDL_WINDOW_SHOWN;
     window_ = SDL_CreateWindow(caption.c_str(), left, top, std::max(width, 1), std::max(height, 1),
                                flags);
     if (window_ == nullptr)

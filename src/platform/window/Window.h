@@ -1,5 +1,6 @@
 // The SDL window behind a shown form: borderless, kept out of the task bar, black where no
-// picture covers it. Frames are copied into its surface in the display's own pixel order.
+// picture covers it. Frames are copied into its surface in the display's own pixel order. A
+// dialog window (the message box's own) has the usual frame and title bar instead.
 #pragma once
 
 #include "platform/gdi/GdiObjects.h"
@@ -13,7 +14,9 @@ namespace platform {
 
 class Window {
 public:
-    Window(const std::string& caption, int left, int top, int width, int height);
+    enum class Style { Form, Dialog };
+    Window(const std::string& caption, int left, int top, int width, int height,
+           Style style = Style::Form);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -587,3 +587,15 @@ TEST_F(PictureLoaderTest, PictureLimitIsInclusive) {
 
 } // namespace
 } // namespace platform
+
+TEST(PictureExtension, OnlyTheKindsTheLoaderReads) {
+    const std::pair<const char*, bool> cases[] = {
+        {"01 Ogre 0.gif", true}, {"a.GIF", true},         {"b.png", true},
+        {"c.Bmp", true},         {"d.jpg", true},         {"e.JPEG", true},
+        {"notes.txt", false},    {"Thumbs.db", false},    {"desktop.ini", false},
+        {"f.gif.txt", false},    {"gif", false},          {"g.", false},
+        {"h.jpe", false},        {"dir.gif/file", false}, {"", false},
+        {".gif", true}};
+    for (const auto& [name, picture] : cases)
+        EXPECT_EQ(platform::HasPictureExtension(name), picture) << name;
+}
