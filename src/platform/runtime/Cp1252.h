@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -18,5 +20,10 @@ constexpr char32_t Cp1252ToUnicode(unsigned char byte) {
     if (byte >= 0x80 && byte <= 0x9F) return high[byte - 0x80];
     return byte;
 }
+
+// A text as Linux gives it (UTF-8: file names, mostly) in the ANSI code page, one byte a
+// character. A character the code page lacks becomes "?"; a byte that does not start a valid
+// UTF-8 sequence is taken as a Windows-1252 byte, so text already in the code page passes as is.
+std::string Utf8ToCp1252(std::string_view text);
 
 } // namespace platform

@@ -10,10 +10,17 @@ namespace platform {
 namespace {
 
 bool NameLess(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const auto upperLess = [](char x, char y) {
         return std::toupper(static_cast<unsigned char>(x)) <
                std::toupper(static_cast<unsigned char>(y));
-    });
+    };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), upperLess))
+        return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), upperLess))
+        return false;
+    // Mended: Names that differ only in case. Linux lets "Ogre.gif" and "ogre.gif" stand side by
+    // side; their bytes decide, so the order never depends on the file system.
+    return a < b;
 }
 
 } // namespace
@@ -36,8 +43,8 @@ std::vector<FolderEntry> ListFolder(const std::string& folder) {
     }
     // Chosen: Folder order. Linux lists a folder in no useful order; Windows lists it by name,
     // which decides the order the monsters come in.
-    std::stable_sort(names.begin(), names.end(),
-                     [](const auto& a, const auto& b) { return NameLess(a.first, b.first); });
+    std::sort(names.begin(), names.end(),
+              [](const auto& a, const auto& b) { return NameLess(a.first, b.first); });
     std::vector<FolderEntry> entries;
     entries.reserve(names.size());
     for (const auto& [name, isFolder] : names)

@@ -13,8 +13,9 @@ struct FolderEntry {
 };
 
 // The visible entries of a folder, sorted by name as Windows lists them: compared character by
-// character after upper-casing, so case does not matter. Names that begin with "." are hidden
-// entries and are left out. A folder that does not exist or cannot be read has no entries.
+// character after upper-casing; names equal but for case follow by their bytes (upper case
+// first). Names that begin with "." are hidden entries and are left out. A folder that does not
+// exist or cannot be read has no entries.
 std::vector<FolderEntry> ListFolder(const std::string& folder);
 
 // The part of a path after its last separator.

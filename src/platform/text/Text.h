@@ -19,6 +19,7 @@ constexpr unsigned DT_BOTTOM = 0x0008;
 constexpr unsigned DT_SINGLELINE = 0x0020;
 constexpr unsigned DT_NOCLIP = 0x0100;
 constexpr unsigned DT_CALCRECT = 0x0400;
+constexpr unsigned DT_NOPREFIX = 0x0800;
 
 // Text.
 int DrawTextA(HDC hdc, const char* text, int length, RECT* rect, unsigned format);

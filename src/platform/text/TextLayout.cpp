@@ -16,6 +16,7 @@ TextLayout::TextLayout(const ScaledFont& font, std::string_view text, bool break
         }
         const Glyph& glyph = font.GlyphFor(static_cast<unsigned char>(c));
         lines_.back().glyphs.push_back(&glyph);
+        lines_.back().offsets.push_back(i);
         lines_.back().width += glyph.advance;
     }
     for (const Line& line : lines_) width_ = std::max(width_, line.width);

@@ -13,7 +13,8 @@ class TextLayout {
 public:
     struct Line {
         std::vector<const Glyph*> glyphs;
-        int width = 0; // sum of the advances
+        std::vector<std::size_t> offsets; // where each glyph's character stands in the text
+        int width = 0;                    // sum of the advances
     };
 
     // With `breakLines`, CR, LF and CR LF each end a line; a break at the very end does not

@@ -52,6 +52,14 @@ void TextPainter::Written(int top, int bottom) {
 }
 
 void TextPainter::FillBox(int x, int y, int width, int height) {
+    Fill(x, y, width, height, backgroundPixel_, backgroundBit_);
+}
+
+void TextPainter::FillTextBox(int x, int y, int width, int height) {
+    Fill(x, y, width, height, textPixel_, textBit_);
+}
+
+void TextPainter::Fill(int x, int y, int width, int height, std::uint32_t pixel, std::uint8_t bit) {
     if (width <= 0 || height <= 0) return;
     // The turned box's bounding rectangle, then every pixel whose centre, turned back, falls
     // inside the upright box. Upright, that is exactly the box.
@@ -78,9 +86,9 @@ void TextPainter::FillBox(int x, int y, int width, int height) {
             const double by = u * turn_.sin + v * turn_.cos;
             if (bx < x || bx >= x + width || by < y || by >= y + height) continue;
             if (bitmap_.monochrome)
-                bitmap_.BitRow(py)[px] = backgroundBit_;
+                bitmap_.BitRow(py)[px] = bit;
             else
-                bitmap_.ColourRow(py)[px] = backgroundPixel_;
+                bitmap_.ColourRow(py)[px] = pixel;
         }
     }
     Written(top, bottom);

@@ -20,12 +20,15 @@ public:
 
     // Fills [x, x + width) x [y, y + height) with the background colour.
     void FillBox(int x, int y, int width, int height);
+    // The same in the text colour: the underline of a prefixed character.
+    void FillTextBox(int x, int y, int width, int height);
     // Draws a glyph whose pen position on the baseline is (x, y): blended by coverage into a
     // colour bitmap, as set bits where the coverage is at least half into a monochrome one.
     void DrawGlyph(const Glyph& glyph, int x, int y);
 
 private:
     POINT Place(int x, int y) const; // upright offset from the start -> bitmap position
+    void Fill(int x, int y, int width, int height, std::uint32_t pixel, std::uint8_t bit);
     void Written(int top, int bottom);
 
     Bitmap& bitmap_;

@@ -6,18 +6,52 @@
 #include "platform/text/TextLayout.h"
 #include "platform/text/TextPainter.h"
 
+#include <algorithm>
 #include <climits>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
-// Chosen: Text is read as Windows-1252 and drawn antialiased on colour bitmaps. Mnemonic `&`
-// prefixes, underline, strike-out and tab expansion are not drawn: the game uses none of them.
+namespace {
+
+// The text as drawn, and where in it stand the characters a "&" marks for underlining.
+struct PrefixedText {
+    std::string text;
+    std::vector<std::size_t> underlined;
+};
+
+// "&x" draws x underlined, "&&" one "&", and a "&" at the very end nothing.
+PrefixedText ApplyPrefixes(std::string_view text) {
+    PrefixedText out;
+    out.text.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+            out.text += text[i];
+        } else if (i + 1 < text.size()) {
+            ++i;
+            if (text[i] != '&') out.underlined.push_back(out.text.size());
+            out.text += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Chosen: Text is read as Windows-1252 and drawn antialiased on colour bitmaps. Underline,
+// strike-out and tab expansion are not drawn: the game uses none of them.
 int DrawTextA(HDC hdc, const char* text, int length, RECT* rect, unsigned format) {
     if (hdc == nullptr || rect == nullptr || (text == nullptr && length != 0)) return 0;
-    const std::string_view string = length < 0
-                                        ? std::string_view(text)
-                                        : std::string_view(text, static_cast<std::size_t>(length));
+    const std::string_view given = length < 0
+                                       ? std::string_view(text)
+                                       : std::string_view(text, static_cast<std::size_t>(length));
+    // Mended: Prefix characters. Without DT_NOPREFIX a "&" marks the next character for
+    // underlining, as Windows draws it, so "Rock_&_Roll" no longer shows its "&".
+    const PrefixedText prefixed =
+        (format & DT_NOPREFIX) ? PrefixedText{std::string(given), {}} : ApplyPrefixes(given);
+    const std::string_view string = prefixed.text;
 
     GlyphCache::Instance().Trim();
     const ScaledFont font(hdc->font->logFont);
@@ -58,13 +92,22 @@ int DrawTextA(HDC hdc, const char* text, int length, RECT* rect, unsigned format
 
     TextPainter painter(*hdc->bitmap, clip, start, Rotation::Of(font.Escapement()), hdc->textColour,
                         hdc->bkColour);
+    // Chosen: Prefix underline. One row (more for big fonts) halfway down the descent, as wide
+    // as the character's advance.
+    const int underlineBelow = std::max(1, (lineHeight - font.Ascent()) / 2);
+    const int underlineThickness = std::max(1, lineHeight / 20);
     int y = 0;
     for (const TextLayout::Line& line : layout.Lines()) {
         int x = lineLeft(line.width) - start.x;
         if (hdc->bkMode == OPAQUE) painter.FillBox(x, y, line.width, lineHeight);
-        for (const Glyph* glyph : line.glyphs) {
-            painter.DrawGlyph(*glyph, x, y + font.Ascent());
-            x += glyph->advance;
+        for (std::size_t g = 0; g < line.glyphs.size(); ++g) {
+            const Glyph& glyph = *line.glyphs[g];
+            painter.DrawGlyph(glyph, x, y + font.Ascent());
+            if (std::binary_search(prefixed.underlined.begin(), prefixed.underlined.end(),
+                                   line.offsets[g]))
+                painter.FillTextBox(x, y + font.Ascent() + underlineBelow, glyph.advance,
+                                    underlineThickness);
+            x += glyph.advance;
         }
         y += lineHeight;
     }

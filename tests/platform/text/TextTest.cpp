@@ -742,3 +742,76 @@ TEST(FormFont, MeasuresLikeTheDrawnText) {
     EXPECT_EQ(font.TextHeight("two\nlines"), 2 * extent.y);
     EXPECT_EQ(font.TextWidth("Player One\nx"), extent.x);
 }
+
+TEST(TextCp1252, Utf8TextBecomesTheCodePage) {
+    struct Case {
+        const char* what;
+        std::string utf8;
+        std::string ansi;
+    };
+    const Case cases[] = {
+        {"plain ASCII", "Stone Ogre", "Stone Ogre"},
+        {"Latin-1 letters",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e",
+         "Gr\xF6\xDF"
+         "e"},
+        {"the code page's own high row", "\xE2\x82\xAC \xE2\x80\x93 \xC5\xA0", "\x80 \x96 \x8A"},
+        {"a character the code page lacks", "\xE6\x97\xA5\xE6\x9C\xAC", "??"},
+        {"outside the basic plane",
+         "a\xF0\x9F\x90\x89"
+         "b",
+         "a?b"},
+        {"a byte already in the code page",
+         "Gr\xF6\xDF"
+         "e",
+         "Gr\xF6\xDF"
+         "e"},
+        {"a sequence cut short", "ab\xC3", "ab\xC3"},
+        {"an overlong form", "\xC0\xAF", "\xC0\xAF"},
+        {"a surrogate", "\xED\xA0\x80", "\xED\xA0\x80"},
+        {"a C1 control the code page keeps", "\xC2\x81", "\x81"},
+        {"a C1 control the code page lacks", "\xC2\x80", "?"},
+        {"no text", "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.ansi) << c.what;
+}
+
+TEST(TextPrefix, AnAmpersandUnderlinesTheNextCharacter) {
+    const auto drawn = [](const std::string& text, unsigned format, Canvas& canvas) {
+        canvas.Use(LogFontOf("Arial", -24));
+        canvas.Draw(text, {4, 4, 196, 60}, DT_LEFT | DT_SINGLELINE | format);
+    };
+    Canvas prefixed(200, 64), plain(200, 64), literal(200, 64);
+    drawn("A&bc", 0, prefixed);
+    drawn("Abc", DT_NOPREFIX, plain);
+    drawn("A&bc", DT_NOPREFIX, literal);
+    const int ascent = std::lround(24 * 1854.0 / 2048.0);
+    const int bLeft = 4 + prefixed.Extent("A").x, bRight = 4 + prefixed.Extent("Ab").x;
+    // The same letters; below the baseline, a line under "b" and nowhere else.
+    Box underline;
+    for (int y = 0; y < prefixed.Height(); ++y)
+        for (int x = 0; x < prefixed.Width(); ++x)
+            if (prefixed.At(x, y) != plain.At(x, y)) underline.Add(x, y);
+    ASSERT_GT(underline.count, 0) << "no underline";
+    EXPECT_EQ(underline.left, bLeft);
+    EXPECT_EQ(underline.right, bRight);
+    EXPECT_GT(underline.top, 4 + ascent);
+    EXPECT_EQ(prefixed.At(bLeft, underline.top), kBlack);
+    // With DT_NOPREFIX the "&" is a character like any other.
+    EXPECT_GT(literal.Changed().right, plain.Changed().right);
+
+    struct Case {
+        const char* text;
+        const char* drawnAs;
+    } cases[] = {{"Rock_&&_Roll", "Rock_&_Roll"}, {"ab&", "ab"}, {"&&&&", "&&"}};
+    for (const Case& c : cases) {
+        Canvas canvas(200, 64), reference(200, 64);
+        drawn(c.text, 0, canvas);
+        drawn(c.drawnAs, DT_NOPREFIX, reference);
+        EXPECT_TRUE(canvas.SamePixels(reference)) << c.text;
+        RECT measured{0, 0, 0, 0};
+        canvas.Draw(c.text, &measured, DT_CALCRECT | DT_SINGLELINE);
+        EXPECT_EQ(measured.right, canvas.Extent(c.drawnAs).x) << c.text;
+    }
+}
