@@ -1,11 +1,17 @@
 #include "HeadlessGame.h"
 
+#include "graphics/modGraphic.h"
+#include "platform/gdi/Surface.h"
 #include "platform/system/TextFile.h"
+#include "platform/text/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace game;
 using platform::COLORREF;
@@ -143,43 +149,79 @@ protected:
     }
 };
 
-TEST_F(NameTexts, NameAndCountsAreRightAlignedAtTheirBoxes) {
-    WriteRoster("1 A.gif,1\r\n2 B.gif,1\r\n");
-    Start();
-    Frame();
-    FrmMain().Monster(1).mMonsterName = "Mossback";
-    Frame();
-    const COLORREF text = RGB(195, 190, 130), grey = RGB(128, 128, 128);
-    const Ink name = Find(text, 560, 60, 1023, 115);
-    ASSERT_TRUE(name.Any());
-    EXPECT_GE(name.right, 998 - 4);
-    EXPECT_LT(name.right, 998);
-    EXPECT_GE(name.top, 71);
-    const Ink nameShadow = Find(grey, 560, 60, 1023, 115);
-    EXPECT_EQ(nameShadow.right, name.right + 1);
-    const Ink left = Find(text, 700, 118, 1023, 148);
-    const Ink defeated = Find(text, 700, 148, 1023, 178);
-    ASSERT_TRUE(left.Any());
-    ASSERT_TRUE(defeated.Any());
-    EXPECT_GE(left.top, 121);
-    EXPECT_GE(defeated.top, 151);
-    EXPECT_LT(left.right, 998);
-    EXPECT_GE(left.right, 998 - 4);
-    // Five seconds after the monster was chosen, the texts are gone.
-    clock.Advance(std::chrono::seconds(5));
-    Frame();
-    EXPECT_FALSE(Find(text, 560, 60, 1023, 178).Any());
+// Texts of the name and count lines: what they say, their size and their box.
+struct ExpectedText {
+    std::string text;
+    double size;
+    int left, top, width, height;
+};
+
+// The name box spans 598 to 998 from y = 71 on a 1023-pixel field with big pixels 6 high; the
+// count boxes 798 to 998 from 121 and 151.
+ExpectedText NameText(const std::string& name) {
+    return {name, 30, 598, 71, 400, 25};
+}
+ExpectedText LeftText(const std::string& text) {
+    return {text, 20, 798, 121, 200, 25};
+}
+ExpectedText DefeatedText(const std::string& text) {
+    return {text, 20, 798, 151, 200, 25};
 }
 
-TEST_F(NameTexts, OnlyTheNameWhileNobodyIsBeaten) {
-    WriteRoster("");
-    Start();
-    Frame();
-    FrmMain().Monster(1).mMonsterName = "Mossback";
-    Frame();
-    const COLORREF text = RGB(195, 190, 130);
-    EXPECT_TRUE(Find(text, 560, 60, 1023, 115).Any());
-    EXPECT_FALSE(Find(text, 700, 118, 1023, 178).Any());
+TEST_F(NameTexts, NameAndCountsSayTheRightThingsInTheirBoxesWithAGreyCopyBelowRight) {
+    struct Case {
+        const char* history;
+        std::vector<ExpectedText> texts;
+    } cases[] = {
+        {"1 A.gif,1\r\n2 B.gif,1\r\n",
+         {NameText("Mossback"), LeftText("1 Monster Left"), DefeatedText("2 Defeated")}},
+        {"1 A.gif,3\r\n",
+         {NameText("Mossback"), LeftText("2 Monsters Left"), DefeatedText("1 Defeated")}},
+        {"", {NameText("Mossback")}}, // nobody beaten yet: the name alone
+    };
+    const COLORREF text = RGB(195, 190, 130), grey = RGB(128, 128, 128);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.history);
+        WriteRoster(c.history);
+        Start();
+        Frame();
+        FrmMain().Monster(1).mMonsterName = "Mossback";
+        Frame();
+        ASSERT_EQ(FrmMain().picMain.Width(), 1023);
+        ASSERT_EQ(gPixelHeight, 6);
+        // The same texts drawn by hand where they belong: grey first, one pixel right and down,
+        // then the text colour in the box itself.
+        testing_support::Surface expected(FrmMain().picMain.Width(), FrmMain().picMain.Height());
+        expected.Fill(kSky); // what lies behind the texts
+        for (const ExpectedText& t : c.texts) {
+            bool clip = false;
+            for (const auto& [dx, colour] : {std::pair{1, grey}, std::pair{0, text}})
+                DrawTextBox(expected.hdc, t.text, "Arial", t.size, true, false, t.left + dx,
+                            t.top + dx, t.width, t.height, static_cast<std::int32_t>(colour),
+                            static_cast<std::int32_t>(platform::DT_RIGHT), 0, 0, 0, 0, 0, clip);
+        }
+        // Antialiased edges blend with what lies below, so only the fully inked pixels of each
+        // colour are compared; they must be the same pixels, one for one.
+        int inked = 0, wrong = 0;
+        for (int y = 50; y < 200; ++y)
+            for (int x = 450; x < 1020; ++x)
+                for (const COLORREF colour : {text, grey}) {
+                    const bool want = expected.Get(x, y) == colour;
+                    inked += want ? 1 : 0;
+                    if (want != (Pixel(x, y) == colour) && ++wrong <= 5)
+                        ADD_FAILURE() << "pixel " << x << "," << y << " of colour " << std::hex
+                                      << colour << std::dec << (want ? " missing" : " extra");
+                }
+        EXPECT_GT(inked, 100 * static_cast<int>(c.texts.size()));
+        EXPECT_EQ(wrong, 0);
+        // Five seconds after the monster was chosen, the texts are gone.
+        clock.Advance(std::chrono::seconds(5));
+        Frame();
+        EXPECT_FALSE(Find(text, 450, 50, 1020, 200).Any());
+        EXPECT_FALSE(Find(grey, 450, 50, 1020, 200).Any());
+        TearDown();
+        SetUp();
+    }
 }
 
 class Camera : public PlayScreen {
@@ -231,6 +273,52 @@ TEST_F(Camera, LookAheadGrowsOnlyWhileTheManLives) {
     gMonstersLeft = 0; // nothing left to fight: the free view has no look-ahead either
     FrmMain().CameraStep(10, 0);
     EXPECT_NEAR(gCameraLeadX, lead * 0.983 * 0.983, 1e-9);
+}
+
+// One camera step from a known state, worked out by hand. On the 1023 x 768 field the spring
+// divides the distance by 47.953125 across and 45 down, the look-ahead gains 7.9921875 and 11.25
+// per unit the man moved, and it decays by 0.983 and 0.975.
+TEST_F(Camera, OneStepFollowsTheSpringAndTheLookAheadFactors) {
+    ASSERT_EQ(gFieldWidth, 1023);
+    ASSERT_EQ(gFieldHeight, 768);
+    clsMan& man = *FrmMain().mMan;
+    struct Case {
+        const char* what;
+        double camX, velX, leadX, camY, velY, leadY; // before the step
+        double manX, oldX, manY, oldY;
+        double wantVelX, wantLeadX, wantVelY, wantLeadY;
+    } cases[] = {
+        {"spring only", 0, 0, 0, -600, 0, 0, 10.5, 10.5, -200.5, -200.5, 30 / 47.953125, 0,
+         (-1206 + 600) / 45.0, 0},
+        {"old velocity keeps three tenths", 0, 2, 0, -600, -4, 0, 10.5, 10.5, -200.5, -200.5,
+         0.6 + 30 / 47.953125, 0, -1.2 + (-1206 + 600) / 45.0, 0},
+        {"old look-ahead decays and counts in the target", 0, 0, 20, -600, 0, -40, 10.5, 10.5,
+         -200.5, -200.5, (30 + 20) / 47.953125, 20 * 0.983, (-1206 - 40 + 600) / 45.0, -40 * 0.975},
+        {"a step of the man adds to the look-ahead", 0, 0, 0, -600, 0, 0, 10.5, 9.5, -200.5, -198.5,
+         (30 + 7.9921875) / 47.953125, 7.9921875 * 0.983, (-1206 - 22.5 + 600) / 45.0,
+         -22.5 * 0.975},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gCameraX = c.camX;
+        gCameraVelX = c.velX;
+        gCameraLeadX = c.leadX;
+        gCameraY = c.camY;
+        gCameraVelY = c.velY;
+        gCameraLeadY = c.leadY;
+        man.mX = c.manX;
+        man.mY = c.manY;
+        FrmMain().CameraStep(c.oldX, c.oldY);
+        EXPECT_NEAR(gCameraVelX, c.wantVelX, 1e-9);
+        EXPECT_NEAR(gCameraX, c.camX + c.wantVelX, 1e-9);
+        EXPECT_NEAR(gCameraLeadX, c.wantLeadX, 1e-9);
+        EXPECT_NEAR(gCameraVelY, c.wantVelY, 1e-9);
+        EXPECT_NEAR(gCameraY, c.camY + c.wantVelY, 1e-9);
+        EXPECT_NEAR(gCameraLeadY, c.wantLeadY, 1e-9);
+        // The view is the camera's offset from the field centre, snapped down to whole pixels.
+        EXPECT_EQ(gViewX, std::floor(gFieldCentreX - gCameraX));
+        EXPECT_EQ(gViewY, std::floor(gFieldCentreY - gCameraY));
+    }
 }
 
 } // namespace

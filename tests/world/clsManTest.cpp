@@ -23,7 +23,7 @@ constexpr std::uint8_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kSpace = 3
                        kZ = 90, kF = 70;
 
 // A monster drawn as rows of characters: '.' see-through, 'b' body, 'g' grip, 'f' flesh,
-// 'w' weak spot, 'r' red.
+// 'w' weak spot, 'r' red, 'h' a cut hole.
 using Drawing = std::vector<std::string>;
 
 COLORREF CellColour(char c) {
@@ -38,6 +38,8 @@ COLORREF CellColour(char c) {
         return kWhite;
     case 'r':
         return kRed;
+    case 'h':
+        return kHole;
     default:
         return RGB(0, 0, 0);
     }
@@ -293,18 +295,58 @@ TEST_F(Man, SwordShowsForTenFramesAndHeIsPinkWhileStunned) {
     P().mX = 0.5;
     Frames(2);
     ChargeAndAimRight(100);
-    for (int frame = 1; frame <= 11; ++frame) {
+    for (int frame = 1; frame <= 12; ++frame) {
         Frame();
+        if (frame == 1) {
+            // The struck monster shakes and its splash flies: take both out of the picture, so
+            // that the sword's three cells have nothing but sky behind them.
+            M().mAngryCounter = 0;
+            PlaceMonster(200);
+            ClearParticles();
+            continue;
+        }
         const int x = static_cast<int>(std::floor(P().mX) * 3 + gViewX);
         const int y = static_cast<int>(std::floor(P().mY) * 6 + gViewY);
-        const COLORREF sword = Pixel(x + 3, y + 2);
-        if (frame <= 10)
-            EXPECT_EQ(sword, RGB(140 + 10 * frame, 140 + 10 * frame, 0)) << frame;
-        else
-            EXPECT_NE(sword & 0xFFFF, static_cast<COLORREF>(RGB(150, 150, 0)) & 0xFFFF) << frame;
+        for (int cell = 1; cell <= 3; ++cell) {
+            const COLORREF at = Pixel(x + 3 * cell + 1, y + 2);
+            if (frame <= 10)
+                EXPECT_EQ(at, RGB(140 + 10 * frame, 140 + 10 * frame, 0))
+                    << "frame " << frame << ", cell " << cell;
+            else
+                EXPECT_EQ(at, Sky) << "frame " << frame << ", cell " << cell;
+        }
         EXPECT_EQ(Pixel(x + 1, y + 1), RGB(255, 128, 255)) << frame;
     }
     Release(kRight);
+}
+
+// Empty cells, cut holes and weak spots in the blade's way are passed over: flesh behind them
+// within reach is still cut.
+TEST_F(Man, BladePassesOverGapsHolesAndWeakSpotsToTheFleshBehind) {
+    struct Case {
+        const char* row; // from his right-hand neighbour on
+        int hitTotal;    // after the strike
+    } cases[] = {{".ff", 1200}, {"hff", 1200}, {"wff", 1100}, {"h.f", 1200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        StartWith({c.row}, 1);
+        P().mX = 0.5;
+        ClearParticles();
+        P().mSwordX = 1;
+        P().mSwordY = 0;
+        P().mSwordCounter = 100;
+        P().SwordHit();
+        int flesh = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (c.row[i] != 'f') continue;
+            ++flesh;
+            EXPECT_EQ(Probe(1 + i, 0), -2) << "flesh at " << 1 + i << " not cut";
+        }
+        EXPECT_EQ(Particles(kFlesh), flesh);
+        EXPECT_EQ(M().mHitTotal, c.hitTotal);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(Man, RedKillsFromTheSideAndFromAbove) {

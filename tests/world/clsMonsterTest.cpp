@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <vector>
 
 using namespace game;
 using platform::COLORREF;
@@ -184,14 +185,16 @@ TEST_F(Monster, PlacementOfLaterMonstersFollowsTheDraw) {
 
 TEST_F(Monster, EmergesThenLandsOnTheRowAboveTheGround) {
     StartWith("01 Tall 0.gif", 4, 100);
-    int frames = 0;
-    while (M().mState == 1 && frames < 2000) {
-        EXPECT_EQ(M().mState, 1);
+    // It rises every frame, and stays emerging exactly while its lowest row plus its speed has
+    // not yet cleared the ground by a whole unit.
+    for (int frames = 0; M().mState == 1; ++frames) {
+        ASSERT_LT(frames, 2000) << "never left the ground";
+        const double y = M().mY;
         M().Move();
-        ++frames;
+        EXPECT_LT(M().mY, y) << frames;
+        EXPECT_EQ(M().mState == 2, std::floor(M().mY) + M().mSY + 100 < 0) << frames;
     }
     ASSERT_EQ(M().mState, 2);
-    EXPECT_LT(std::floor(M().mY) + M().mSY + 100, 0);
     for (int i = 0; i < 500 && !(M().mSX == 0 && M().mSY == 0 && std::floor(M().mY) == -99); ++i)
         M().Move();
     EXPECT_EQ(std::floor(M().mY) + 100 - 1, 0); // lowest row at y = 0
@@ -205,11 +208,10 @@ TEST_F(Monster, EmergesThenLandsOnTheRowAboveTheGround) {
 TEST_F(Monster, FloatingMonsterLeavesTheGroundEarlyAndFeelsNoGravity) {
     StartWith("01 Kite 40.gif", 4, 100);
     EXPECT_TRUE(M().Floating());
-    while (M().mState == 1) {
+    for (int frames = 0; M().mState == 1; ++frames) {
+        ASSERT_LT(frames, 2000) << "never left the ground";
         M().Move();
-        if (M().mState == 2) {
-            EXPECT_LT(std::floor(M().mY) + M().mSY + 15, 0);
-        }
+        EXPECT_EQ(M().mState == 2, std::floor(M().mY) + M().mSY + 15 < 0) << frames;
     }
     EXPECT_GT(std::floor(M().mY) + 100, 0); // most of it still below the surface
     // Without a movement of its own and no gravity, it keeps its speed bar the damping.
@@ -315,6 +317,287 @@ TEST_F(Monster, HovererLiftsOnFrames1To349OfEach701) {
         const double expected = before * 0.99 - (phase < 350 ? 0.033 : 0) + gGravity;
         ASSERT_NEAR(M().mSY, expected, 1e-12) << frame;
     }
+}
+
+// The next numbers the shared generator will give, leaving it where it was.
+std::vector<double> NextRandoms(std::uint64_t seed, int count) {
+    platform::Randomize(seed);
+    std::vector<double> draws;
+    for (int i = 0; i < count; ++i) draws.push_back(platform::Rnd());
+    platform::Randomize(seed);
+    return draws;
+}
+
+TEST_F(Monster, HoppersTakeOffAtTheirSpeedAndFaceTheOtherWay) {
+    StartWith("01 Hop 10-13-19.gif", 4, 4);
+    for (int index = 1; index <= 3; ++index)
+        for (const double dir : {1.0, -1.0}) {
+            const int code = M().MoveCode(index);
+            SCOPED_TRACE(testing::Message() << "code " << code << ", facing " << dir);
+            const double v = (code - 10) / 15.0 + 0.4;
+            const int wait = 450 - 20 * code;
+            Land();
+            M().mMonsterMoveIndex = index;
+            M().mDirX = dir;
+            M().mMoveCounter = wait - 1; // one frame short
+            M().MonsterMotion();
+            EXPECT_EQ(M().mMoveCounter, wait);
+            EXPECT_EQ(M().mSX, 0);
+            EXPECT_EQ(M().mSY, 0);
+            EXPECT_EQ(M().mDirX, dir);
+            M().MonsterMotion();
+            EXPECT_NEAR(M().mSY, -v, 1e-12);
+            EXPECT_NEAR(M().mSX, v * dir, 1e-12);
+            EXPECT_EQ(M().mDirX, -dir);
+            // In the air the count starts over.
+            M().MonsterMotion();
+            EXPECT_EQ(M().mMoveCounter, 0);
+        }
+}
+
+TEST_F(Monster, LeapersLeapAtTheirSpeedsAndTurnOneTimeInFour) {
+    StartWith("01 Leap 20-24-29.gif", 4, 4);
+    for (int index = 1; index <= 3; ++index) {
+        const int code = M().MoveCode(index);
+        SCOPED_TRACE(testing::Message() << "code " << code);
+        const int wait = 450 - 10 * code;
+        // Still waiting: a walk step of its own speed.
+        Land();
+        M().mMonsterMoveIndex = index;
+        M().mDirX = -1;
+        M().mMoveCounter = wait - 1;
+        M().MonsterMotion();
+        EXPECT_NEAR(M().mSX, -(code - 19) * 0.02, 1e-12);
+        EXPECT_EQ(M().mSY, 0);
+        // Each leap draws one number; below 0.25 it turns.
+        const std::vector<double> draws = NextRandoms(100 + index, 400);
+        int turns = 0;
+        for (std::size_t k = 0; k < draws.size(); ++k) {
+            const double dir = k % 2 == 0 ? 1 : -1;
+            Land();
+            M().mMonsterMoveIndex = index;
+            M().mDirX = dir;
+            M().mMoveCounter = wait;
+            M().MonsterMotion();
+            ASSERT_NEAR(M().mSY, -((code - 20) / 15.0 + 0.4), 1e-12) << k;
+            ASSERT_NEAR(M().mSX, ((code - 20) / 30.0 + 0.4) * dir, 1e-12) << k;
+            ASSERT_EQ(M().mDirX, draws[k] < 0.25 ? -dir : dir) << k << ": drew " << draws[k];
+            turns += M().mDirX != dir ? 1 : 0;
+        }
+        EXPECT_GT(turns, 60);
+        EXPECT_LT(turns, 140);
+    }
+}
+
+TEST_F(Monster, WalkerMayTurnEvery251stFrameOneTimeInFive) {
+    StartWith("01 Walker 5.gif", 4, 4);
+    const std::vector<double> draws = NextRandoms(7, 500);
+    int turns = 0;
+    for (std::size_t k = 0; k < draws.size(); ++k) {
+        const double dir = k % 2 == 0 ? 1 : -1;
+        Land(0);
+        M().mDirX = dir;
+        M().mMoveCounter = 249;
+        M().MonsterMotion(); // the 250th frame: no draw, no turn
+        ASSERT_EQ(M().mMoveCounter, 250) << k;
+        ASSERT_EQ(M().mDirX, dir) << k;
+        M().mSX = 0;
+        M().MonsterMotion(); // the 251st: the count starts over and a number is drawn
+        ASSERT_EQ(M().mMoveCounter, 0) << k;
+        // This frame's step still goes the old way; the turn shows from the next.
+        ASSERT_NEAR(M().mSX, 0.1 * dir, 1e-12) << k;
+        ASSERT_EQ(M().mDirX, draws[k] < 0.2 ? -dir : dir) << k << ": drew " << draws[k];
+        turns += M().mDirX != dir ? 1 : 0;
+    }
+    EXPECT_GT(turns, 70);
+    EXPECT_LT(turns, 130);
+}
+
+TEST_F(Monster, SwayersRiseForHalfATurnThenFallUntilTheirLowerEdgeComesDown) {
+    StartWith("01 Sway 30-31.gif", 4, 4);
+    constexpr double kHalfTurn = 392.6990816987238;
+    struct Code {
+        int index;
+        double lift, sway;
+    } codes[] = {{1, 0.024, 100}, {2, 0.028, 75}};
+    struct Case {
+        const char* what;
+        double counter, falling, y; // before the frame (the monster is 4 high)
+        double wantCounter, wantFalling;
+        bool lifts;
+    } cases[] = {
+        {"rising, the last frame of the half turn", 391, 0, -50, 392, 0, true},
+        {"rising past the half turn starts the fall", 392, 0, -50, 393 - kHalfTurn, 1, true},
+        {"falling high up", 10, 1, -50, 11, 1, false},
+        {"falling, lower edge just above -5", 10, 1, -9.01, 11, 1, false},
+        {"falling, lower edge at -5 rises again", 10, 1, -9, 11, 0, false},
+    };
+    for (const Code& code : codes)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "code " << M().MoveCode(code.index) << ", " << c.what);
+            Land();
+            M().mMonsterMoveIndex = code.index;
+            M().mMoveCounter = c.counter;
+            M().mMoveCounter2 = c.falling;
+            M().mY = c.y;
+            M().MonsterMotion();
+            EXPECT_NEAR(M().mMoveCounter, c.wantCounter, 1e-9);
+            EXPECT_EQ(M().mMoveCounter2, c.wantFalling);
+            EXPECT_NEAR(M().mSX, std::cos((c.counter + 1) / 125) / code.sway, 1e-15);
+            EXPECT_NEAR(M().mSY, c.lifts ? -code.lift : 0, 1e-15);
+        }
+    // A man clinging to it holds it up: the fall starts only one time in five.
+    Man().mAttachMonster = 1;
+    const std::vector<double> draws = NextRandoms(11, 300);
+    int falls = 0;
+    for (std::size_t k = 0; k < draws.size(); ++k) {
+        Land();
+        M().mY = -50;
+        M().mMonsterMoveIndex = 1;
+        M().mMoveCounter = 392;
+        M().MonsterMotion();
+        ASSERT_EQ(M().mMoveCounter2, draws[k] < 0.2 ? 1 : 0) << k << ": drew " << draws[k];
+        falls += M().mMoveCounter2 == 1 ? 1 : 0;
+    }
+    EXPECT_GT(falls, 30);
+    EXPECT_LT(falls, 90);
+}
+
+TEST_F(Monster, CirclersTurnWithTheirOwnDivisorsAndWrapAfterAFullTurn) {
+    StartWith("01 Ray 40-41-42.gif", 4, 4);
+    constexpr double kFullTurn = 785.3981633974475;
+    struct Code {
+        int index;
+        double x, y; // divisors; 0 where the code adds nothing of its own to mSY
+    } codes[] = {{1, 400, 400}, {2, 300, 200}, {3, 400, 0}};
+    struct Case {
+        double counter, wantCounter;
+    } cases[] = {{99, 100}, {784, 785}, {785, 786 - kFullTurn}};
+    for (const Code& code : codes)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "code " << M().MoveCode(code.index) << ", counter " << c.counter);
+            M().mState = 2;
+            M().mMonsterMoveIndex = code.index;
+            M().mY = -5; // for code 42: no gravity of its own here
+            M().mSX = M().mSY = 0;
+            M().mMoveCounter = c.counter;
+            M().mMoveCounter2 = 400; // for code 42: drifting, no lift
+            M().MonsterMotion();
+            const double angle = (c.counter + 1) / 125;
+            EXPECT_NEAR(M().mMoveCounter, c.wantCounter, 1e-9);
+            EXPECT_NEAR(M().mSX, std::cos(angle) / code.x, 1e-15);
+            EXPECT_NEAR(M().mSY, code.y == 0 ? 0 : std::sin(angle) / code.y, 1e-15);
+        }
+}
+
+TEST_F(Monster, HovererFeelsGravityOnlyAboveFiveUnitsUp) {
+    StartWith("01 Hover 42.gif", 4, 4);
+    struct Case {
+        double y, want;
+    } cases[] = {{-5, 0}, {-4, 0}, {-5.01, gGravity}, {-300, gGravity}};
+    for (const Case& c : cases) {
+        M().mState = 2;
+        M().mY = c.y;
+        M().mSY = 0;
+        M().mMoveCounter = 0;
+        M().mMoveCounter2 = 400; // drifting: no lift
+        M().MonsterMotion();
+        EXPECT_EQ(M().mSY, c.want) << c.y;
+    }
+}
+
+TEST_F(Monster, SpeedsAreHeldWithinOneUnitAFrame) {
+    StartWith("01 Kite 40.gif", 4, 4); // floating: no gravity to add
+    struct Case {
+        double sx, sy; // before damping
+        double wantSX, wantSY;
+    } cases[] = {{5, -5, 1, -1}, {-5, 5, -1, 1}, {1.02, -1.02, 1, -1}, {0.5, -0.5, 0.495, -0.495}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sx << "," << c.sy);
+        M().mState = 2;
+        M().mMonsterMoveIndex = 4; // no motion of its own
+        M().mX = 200;
+        M().mY = -300;
+        M().mSX = c.sx;
+        M().mSY = c.sy;
+        M().Move();
+        EXPECT_DOUBLE_EQ(M().mSX, c.wantSX);
+        EXPECT_DOUBLE_EQ(M().mSY, c.wantSY);
+        EXPECT_DOUBLE_EQ(M().mX, 200 + c.wantSX);
+        EXPECT_DOUBLE_EQ(M().mY, -300 + c.wantSY);
+    }
+}
+
+TEST_F(Monster, SinkingMonsterThrowsDustFromTheMiddleOfItsWidthAndShakes) {
+    StartWith("01 Sinker 0.gif", 12, 8);
+    clsParticles& particles = *FrmMain().mParticles;
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9, minSX = 1e9, maxSX = -1e9, minSY = 1e9,
+           maxSY = -1e9;
+    bool left = false, right = false;
+    for (int frame = 0; frame < 300; ++frame) {
+        Land(100);
+        M().mState = 3;
+        particles.Initialize();
+        const double y = M().mY;
+        M().Move();
+        // Two grains a frame, dark, one unit across.
+        int grains = 0;
+        for (int i = 1; i <= clsParticles::kCount; ++i) {
+            const clsParticles::Particle& p = particles.Slot(i);
+            if (!p.alive) continue;
+            ++grains;
+            ASSERT_EQ(p.Color, 0);
+            ASSERT_EQ(p.Size, 1);
+            minX = std::min(minX, p.X - 100), maxX = std::max(maxX, p.X - 100);
+            minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
+            minSX = std::min(minSX, p.SX), maxSX = std::max(maxSX, p.SX);
+            minSY = std::min(minSY, p.SY), maxSY = std::max(maxSY, p.SY);
+        }
+        ASSERT_EQ(grains, 2) << frame;
+        // It shakes one unit either way and sinks one unit, whatever its speed.
+        ASSERT_TRUE(M().mX == 99 || M().mX == 101) << M().mX;
+        left = left || M().mX == 99;
+        right = right || M().mX == 101;
+        ASSERT_EQ(M().mY, y + 1);
+        ASSERT_NEAR(M().mSY, 0.05 + gGravity, 1e-15);
+    }
+    EXPECT_TRUE(left && right);
+    // From the middle two thirds of its 12 columns (2 to 10) at ground level, flying up and out.
+    EXPECT_GE(minX, 2);
+    EXPECT_LT(minX, 2.1);
+    EXPECT_LT(maxX, 10);
+    EXPECT_GT(maxX, 9.9);
+    EXPECT_GE(minY, -1);
+    EXPECT_LT(minY, -0.95);
+    EXPECT_LT(maxY, 1);
+    EXPECT_GT(maxY, 0.95);
+    EXPECT_GE(minSX, -1);
+    EXPECT_LT(minSX, -0.95);
+    EXPECT_LT(maxSX, 1);
+    EXPECT_GT(maxSX, 0.95);
+    EXPECT_GT(minSY, -2);
+    EXPECT_LT(minSY, -1.9);
+    EXPECT_LE(maxSY, 0);
+    EXPECT_GT(maxSY, -0.1);
+}
+
+TEST_F(Monster, AStateOutsideOneToThreeIsReportedEachFrameAndOnlyTheSidewaysMoveRuns) {
+    StartWith("01 Odd 0.gif", 4, 4);
+    Land();
+    M().mState = 7;
+    M().mSX = 0.5 / 0.99;
+    boxes.clear();
+    const double y = M().mY;
+    M().Move();
+    M().Move();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Error:clsMonster:mState not taken into account!");
+    EXPECT_EQ(boxes[1], boxes[0]);
+    EXPECT_GT(M().mX, 200.9);
+    EXPECT_EQ(M().mY, y);
+    EXPECT_EQ(M().mState, 7);
 }
 
 TEST_F(Monster, AngerShakesForItsFramesThenStops) {

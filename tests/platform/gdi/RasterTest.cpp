@@ -11,15 +11,11 @@
 #include <vector>
 
 using namespace platform;
+using testing_support::FastPaths;
 using testing_support::SamePixels;
 using testing_support::Surface;
 
 namespace {
-
-struct FastPathsOff {
-    FastPathsOff() { SetRasterFastPaths(false); }
-    ~FastPathsOff() { SetRasterFastPaths(true); }
-};
 
 // Expected results written out per operation, independently of the truth-table evaluation.
 struct RopCase {
@@ -47,7 +43,7 @@ const RopCase kRops[] = {
 TEST(RasterOperations, OnColourDestinations) {
     std::mt19937 rng(1);
     for (const bool fast : {true, false}) {
-        SetRasterFastPaths(fast);
+        const FastPaths paths(fast);
         for (const RopCase& c : kRops) {
             SCOPED_TRACE(std::string(c.name) + (fast ? " fast" : " general"));
             Surface src(7, 5), dest(7, 5), before(7, 5);
@@ -67,14 +63,13 @@ TEST(RasterOperations, OnColourDestinations) {
                         << x << "," << y;
         }
     }
-    SetRasterFastPaths(true);
 }
 
 TEST(RasterOperations, OnMonochromeDestinations) {
     std::mt19937 rng(2);
     std::bernoulli_distribution coin;
     for (const bool fast : {true, false}) {
-        SetRasterFastPaths(fast);
+        const FastPaths paths(fast);
         for (const RopCase& c : kRops) {
             SCOPED_TRACE(std::string(c.name) + (fast ? " fast" : " general"));
             Surface src(6, 4, true), dest(6, 4, true);
@@ -99,12 +94,11 @@ TEST(RasterOperations, OnMonochromeDestinations) {
                 }
         }
     }
-    SetRasterFastPaths(true);
 }
 
 TEST(MonochromeConversion, ColourToMonoMarksTheSourceBackgroundColour) {
     for (const bool fast : {true, false}) {
-        SetRasterFastPaths(fast);
+        const FastPaths paths(fast);
         Surface colour(4, 1), mono(4, 1, true);
         colour.Set(0, 0, RGB(10, 20, 30));
         colour.Set(1, 0, RGB(0, 0, 0));
@@ -117,12 +111,11 @@ TEST(MonochromeConversion, ColourToMonoMarksTheSourceBackgroundColour) {
         EXPECT_EQ(mono.Get(2, 0), 0u) << fast; // white is not special, only the key colour
         EXPECT_EQ(mono.Get(3, 0), 0u) << fast;
     }
-    SetRasterFastPaths(true);
 }
 
 TEST(MonochromeConversion, MonoToColourUsesTheDestinationColours) {
     for (const bool fast : {true, false}) {
-        SetRasterFastPaths(fast);
+        const FastPaths paths(fast);
         for (const std::uint32_t rop : {SRCCOPY, SRCAND, SRCPAINT}) {
             Surface mono(2, 1, true), colour(2, 1);
             mono.Set(0, 0, RGB(255, 255, 255));
@@ -138,7 +131,6 @@ TEST(MonochromeConversion, MonoToColourUsesTheDestinationColours) {
             EXPECT_EQ(colour.Get(1, 0), want0) << fast << " " << rop;
         }
     }
-    SetRasterFastPaths(true);
 }
 
 TEST(MonochromeConversion, PensBrushesAndPixelsTakeTheNearerOfBlackAndWhite) {
@@ -179,7 +171,7 @@ TEST(Clipping, BlitsAreCutAtEachSideOfTheDestinationAndTheSource) {
                  {"right", 4, 1, 0, 0},        {"bottom", 1, 4, 0, 0},
                  {"source left", 1, 1, -2, 0}, {"source bottom", 1, 1, 0, 2}};
     for (const bool fast : {true, false}) {
-        SetRasterFastPaths(fast);
+        const FastPaths paths(fast);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.side) + (fast ? " fast" : " general"));
             Surface src(4, 4), dest(6, 6);
@@ -197,7 +189,6 @@ TEST(Clipping, BlitsAreCutAtEachSideOfTheDestinationAndTheSource) {
                 }
         }
     }
-    SetRasterFastPaths(true);
 }
 
 TEST(Clipping, ShapesStayInsideTheBitmap) {
@@ -220,7 +211,7 @@ TEST(Clipping, ShapesStayInsideTheBitmap) {
 
 TEST(StretchBlt, WholeNumberEnlargementMakesExactBlocks) {
     for (const bool fast : {true, false}) {
-        SetRasterFastPaths(fast);
+        const FastPaths paths(fast);
         Surface src(5, 4), dest(15, 24);
         std::mt19937 rng(3);
         src.Randomise(rng);
@@ -229,7 +220,6 @@ TEST(StretchBlt, WholeNumberEnlargementMakesExactBlocks) {
             for (int x = 0; x < 15; ++x)
                 ASSERT_EQ(dest.Get(x, y), src.Get(x / 3, y / 6)) << x << "," << y << " " << fast;
     }
-    SetRasterFastPaths(true);
 }
 
 TEST(StretchBlt, ShrinkMirrorAndSourceOutsideTheBitmap) {
@@ -368,31 +358,49 @@ TEST(Objects, SelectionDeletionAndCompatibleBitmaps) {
     EXPECT_EQ(GdiLiveObjects(), live);
 }
 
-// Every fast path must give the general path's pixels.
+// Every fast path must give the general path's pixels. Each pairing of source kind, destination
+// kind and operation runs (colour to monochrome copy is how every sprite's mask is made), and the
+// offsets and context colours are drawn on their own for each round, so no selector follows
+// another.
 TEST(FastPaths, MatchTheGeneralPathOnRandomData) {
     std::mt19937 rng(4);
     std::uniform_int_distribution<int> offset(-6, 6);
+    std::bernoulli_distribution coin;
     const std::uint32_t rops[] = {SRCCOPY, SRCAND, SRCPAINT, SRCINVERT, BLACKNESS, WHITENESS};
-    for (int round = 0; round < 200; ++round) {
-        const bool srcMono = round % 4 >= 2, destMono = round % 2 == 1;
-        const std::uint32_t rop = rops[round % 6];
-        Surface src(13, 9, srcMono), fast(11, 10, destMono), general(11, 10, destMono);
-        src.Randomise(rng);
-        fast.Randomise(rng);
-        BitBlt(general.hdc, 0, 0, 11, 10, fast.hdc, 0, 0, SRCCOPY);
-        for (Surface* d : {&fast, &general}) {
-            SetBkColor(d->hdc, round % 3 == 0 ? RGB(255, 255, 255) : RGB(12, 34, 56));
-            SetTextColor(d->hdc, round % 5 == 0 ? RGB(200, 10, 90) : 0);
-        }
-        SetBkColor(src.hdc, round % 3 == 1 ? RGB(0, 0, 0) : RGB(12, 34, 56));
-        const int x = offset(rng), y = offset(rng), sx = offset(rng), sy = offset(rng);
-        SetRasterFastPaths(true);
-        BitBlt(fast.hdc, x, y, 12, 8, src.hdc, sx, sy, rop);
-        SetRasterFastPaths(false);
-        BitBlt(general.hdc, x, y, 12, 8, src.hdc, sx, sy, rop);
-        SetRasterFastPaths(true);
-        ASSERT_TRUE(SamePixels(fast, general)) << "round " << round << " rop " << std::hex << rop;
-    }
+    // The source's key colour: black (the see-through key), a palette colour, one in no pixel.
+    const COLORREF keys[] = {RGB(0, 0, 0), RGB(12, 34, 56), RGB(7, 7, 7)};
+    std::uniform_int_distribution<int> pickKey(0, 2);
+    for (const bool srcMono : {false, true})
+        for (const bool destMono : {false, true})
+            for (const std::uint32_t rop : rops)
+                for (int round = 0; round < 12; ++round) {
+                    SCOPED_TRACE(testing::Message()
+                                 << (srcMono ? "mono" : "colour") << " to "
+                                 << (destMono ? "mono" : "colour") << ", rop " << std::hex << rop
+                                 << std::dec << ", round " << round);
+                    Surface src(13, 9, srcMono), fast(11, 10, destMono), general(11, 10, destMono);
+                    src.Randomise(rng);
+                    fast.Randomise(rng);
+                    BitBlt(general.hdc, 0, 0, 11, 10, fast.hdc, 0, 0, SRCCOPY);
+                    const COLORREF background = coin(rng) ? RGB(255, 255, 255) : RGB(12, 34, 56);
+                    const COLORREF text = coin(rng) ? RGB(200, 10, 90) : RGB(0, 0, 0);
+                    for (Surface* d : {&fast, &general}) {
+                        SetBkColor(d->hdc, background);
+                        SetTextColor(d->hdc, text);
+                    }
+                    SetBkColor(src.hdc, keys[pickKey(rng)]);
+                    const int x = offset(rng), y = offset(rng), sx = offset(rng), sy = offset(rng);
+                    {
+                        const FastPaths on(true);
+                        BitBlt(fast.hdc, x, y, 12, 8, src.hdc, sx, sy, rop);
+                    }
+                    {
+                        const FastPaths off(false);
+                        BitBlt(general.hdc, x, y, 12, 8, src.hdc, sx, sy, rop);
+                    }
+                    ASSERT_TRUE(SamePixels(fast, general))
+                        << "at " << x << "," << y << " from " << sx << "," << sy;
+                }
 }
 
 TEST(FastPaths, StretchCopyMatchesTheGeneralPathOnRandomData) {
@@ -407,11 +415,14 @@ TEST(FastPaths, StretchCopyMatchesTheGeneralPathOnRandomData) {
         const int x = offset(rng), y = offset(rng), w = size(rng), h = size(rng);
         const int sx = offset(rng) / 2, sy = offset(rng) / 2, sw = size(rng) / 2,
                   sh = size(rng) / 2;
-        SetRasterFastPaths(true);
-        StretchBlt(fast.hdc, x, y, w, h, src.hdc, sx, sy, sw, sh, SRCCOPY);
-        SetRasterFastPaths(false);
-        StretchBlt(general.hdc, x, y, w, h, src.hdc, sx, sy, sw, sh, SRCCOPY);
-        SetRasterFastPaths(true);
+        {
+            const FastPaths on(true);
+            StretchBlt(fast.hdc, x, y, w, h, src.hdc, sx, sy, sw, sh, SRCCOPY);
+        }
+        {
+            const FastPaths off(false);
+            StretchBlt(general.hdc, x, y, w, h, src.hdc, sx, sy, sw, sh, SRCCOPY);
+        }
         ASSERT_TRUE(SamePixels(fast, general))
             << "round " << round << ": " << x << "," << y << " " << w << "x" << h << " from " << sx
             << "," << sy << " " << sw << "x" << sh;
@@ -432,7 +443,7 @@ struct Sprite {
 };
 
 void TwoPass(Surface& dest, int x, int y, int w, int h, Sprite& s, int sx, int sy) {
-    FastPathsOff off;
+    const FastPaths general(false);
     BitBlt(dest.hdc, x, y, w, h, s.mask.hdc, sx, sy, SRCAND);
     BitBlt(dest.hdc, x, y, w, h, s.colour.hdc, sx, sy, SRCPAINT);
 }
@@ -519,7 +530,7 @@ TEST(FastPaths, SpriteRunsFollowChangesToTheMaskAndTheImage) {
 
 TEST(FastPaths, BlitWithinOneBitmapHandlesOverlap) {
     for (const bool fast : {true, false}) {
-        SetRasterFastPaths(fast);
+        const FastPaths paths(fast);
         for (const int dy : {-1, 1}) {
             Surface s(5, 5);
             for (int y = 0; y < 5; ++y)
@@ -531,7 +542,6 @@ TEST(FastPaths, BlitWithinOneBitmapHandlesOverlap) {
                         << fast << " " << dy << " " << x << "," << y;
         }
     }
-    SetRasterFastPaths(true);
 }
 
 } // namespace

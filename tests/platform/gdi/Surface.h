@@ -9,6 +9,21 @@
 
 namespace testing_support {
 
+// Sets the raster fast paths for a scope and puts back what was there, also when an assertion
+// returns early, so that one failing test cannot leave the rest running on the general path.
+class FastPaths {
+public:
+    explicit FastPaths(bool enabled) : before_(platform::RasterFastPaths()) {
+        platform::SetRasterFastPaths(enabled);
+    }
+    ~FastPaths() { platform::SetRasterFastPaths(before_); }
+    FastPaths(const FastPaths&) = delete;
+    FastPaths& operator=(const FastPaths&) = delete;
+
+private:
+    bool before_;
+};
+
 class Surface {
 public:
     Surface(int width, int height, bool monochrome = false) {
