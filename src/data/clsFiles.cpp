@@ -4,6 +4,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/system/FolderListing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -30,10 +31,14 @@ void clsFiles::Initialize(const std::string& pPath) {
 }
 
 void clsFiles::CheckIndex(std::int32_t pIndex) const {
-    if (pIndex < 1 || pIndex > mCount)
+    // Mended: A count set past the list. Positions beyond the files listed raise the index
+    // error, naming the number of files there are, instead of reading past the end.
+    const auto last = static_cast<std::int32_t>(
+        std::min<std::int64_t>(mCount, static_cast<std::int64_t>(mFiles.size())));
+    if (pIndex < 1 || pIndex > last)
         throw platform::RuntimeError(0x80040001u, "Index '" + std::to_string(pIndex) +
                                                       "' is either below 1 or larger than " +
-                                                      std::to_string(mCount));
+                                                      std::to_string(last));
 }
 
 std::string clsFiles::FileNamePath(std::int32_t pIndex) const {

@@ -4,6 +4,9 @@
 #include "platform/runtime/Rounding.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace game {
 
 using namespace platform;
@@ -222,6 +225,14 @@ void kelSprite3::StretchBltDeluxe(HDC pDestHDC, HDC pMaskHDC, std::int32_t pDest
                              pSrcLeft, pSrcTop, pSrcWidth, pSrcHeight, BLACKNESS);
     platform::StretchBlt(pDestHDC, pDestLeft, pDestTop, pDestWidth, pDestHeight, mMainHDC, pSrcLeft,
                          pSrcTop, pSrcWidth, pSrcHeight, pPaint);
+}
+
+std::int32_t kelSprite3::FrameSize(std::int32_t pSize, std::int32_t pCount) {
+    if (pCount == 0) return 0;
+    // Truncating toward zero; the one quotient that does not fit (the smallest size over -1) is
+    // held at the largest 32-bit number.
+    const std::int64_t size = static_cast<std::int64_t>(pSize) / pCount;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(size, INT32_MAX));
 }
 
 void kelSprite3::SetWidth(std::int32_t pWidth) {

@@ -76,12 +76,14 @@ public:
     std::int32_t HoldColor = 0;
     std::any Tag1, Tag2, Tag3;
     std::int32_t NumberX = 0, NumberY = 0;
-    std::int32_t WidthOne() const { return mWidth / NumberX; }
-    std::int32_t HeightOne() const { return mHeight / NumberY; }
+    // Mended: A frame count of 0. WidthOne and HeightOne answer 0 instead of dividing by zero.
+    std::int32_t WidthOne() const { return FrameSize(mWidth, NumberX); }
+    std::int32_t HeightOne() const { return FrameSize(mHeight, NumberY); }
 
     platform::LOGFONTA mFont{};
 
 private:
+    static std::int32_t FrameSize(std::int32_t pSize, std::int32_t pCount);
     void LoadFromPath(platform::HDC pScreen);
     void MakeBlank(platform::HDC pScreen);
     void DeriveMask(platform::HDC pScreen);

@@ -4,11 +4,26 @@
 #include "platform/runtime/Rounding.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace game {
 
 using platform::RoundEven;
+
+namespace {
+
+bool TooLargeForTiles(double pWidth, double pHeight) {
+    return pWidth * pHeight > kMaxTiledPixels || pWidth > kMaxTiledPixels ||
+           pHeight > kMaxTiledPixels;
+}
+
+std::int32_t Clamp32(std::int64_t pValue) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(pValue, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
 
 kelSprites3::~kelSprites3() {
     Terminate();
@@ -36,17 +51,29 @@ void kelSprites3::Initialize(bool pSprite, std::int32_t pWidth, std::int32_t pHe
         mCountX = mCountY = 0;
         throw platform::RuntimeError(kErrorVideoMemory, kVideoMemoryText);
     }
+    // Mended: Enlarged pictures over 256 million screen pixels are refused before a tile is made.
+    if (TooLargeForTiles(pWidth, pHeight)) {
+        mCountX = mCountY = 0;
+        throw platform::RuntimeError(kErrorVideoMemory, kVideoMemoryText);
+    }
     mLastWidth = pWidth - kTile * mCountX + kTile;
     mLastHeight = pHeight - kTile * mCountY + kTile;
     mSprites.clear();
-    mSprites.reserve(static_cast<std::size_t>(mCountX) * static_cast<std::size_t>(mCountY));
-    for (std::int32_t c = 1; c <= mCountX; ++c) {
-        for (std::int32_t r = 1; r <= mCountY; ++r) {
-            auto tile = std::make_unique<kelSprite3>();
-            tile->Initialize(mSprite, c == mCountX ? mLastWidth : kTile,
-                             r == mCountY ? mLastHeight : kTile, 0, "", -1);
-            mSprites.push_back(std::move(tile));
+    try {
+        mSprites.reserve(static_cast<std::size_t>(mCountX) * static_cast<std::size_t>(mCountY));
+        for (std::int32_t c = 1; c <= mCountX; ++c) {
+            for (std::int32_t r = 1; r <= mCountY; ++r) {
+                auto tile = std::make_unique<kelSprite3>();
+                tile->Initialize(mSprite, c == mCountX ? mLastWidth : kTile,
+                                 r == mCountY ? mLastHeight : kTile, 0, "", -1);
+                mSprites.push_back(std::move(tile));
+            }
         }
+    } catch (...) {
+        // Mended: A tile that cannot be made leaves the set empty, not counting tiles it lacks.
+        mSprites.clear();
+        mCountX = mCountY = 0;
+        throw;
     }
     if (pFillSprite != nullptr) FillSprite(*pFillSprite, true);
 }
@@ -96,7 +123,10 @@ void kelSprites3::DrawRectangle(std::int32_t pX1, std::int32_t pY1, std::int32_t
     const auto r = static_cast<std::int32_t>(std::floor(pY1 / static_cast<double>(kTile))) + 1;
     if (c < 1 || c > mCountX || r < 1 || r > mCountY) return;
     const std::int32_t x = pX1 % kTile, y = pY1 % kTile;
-    TileAt(c, r).DrawRectangle(x, y, x + (pX2 - pX1), y + (pY2 - pY1), pColor);
+    // Mended: Extreme coordinates. The far corner is worked out in 64 bits and held to the 32-bit
+    // range, far beyond any tile.
+    TileAt(c, r).DrawRectangle(x, y, Clamp32(std::int64_t{x} + pX2 - pX1),
+                               Clamp32(std::int64_t{y} + pY2 - pY1), pColor);
 }
 
 std::int32_t kelSprites3::GetPixel(double pX, double pY) const {
@@ -111,10 +141,17 @@ std::int32_t kelSprites3::GetPixel(double pX, double pY) const {
 
 void kelSprites3::BitBlt(platform::HDC pMainHDC, platform::HDC pMaskHDC, std::int32_t pLeft,
                          std::int32_t pTop) const {
-    for (std::int32_t c = 1; c <= mCountX; ++c)
-        for (std::int32_t r = 1; r <= mCountY; ++r)
-            TileAt(c, r).BitBlt(pMainHDC, pMaskHDC, pLeft + kTile * (c - 1),
-                                pTop + kTile * (r - 1));
+    for (std::int32_t c = 1; c <= mCountX; ++c) {
+        for (std::int32_t r = 1; r <= mCountY; ++r) {
+            // Mended: Extreme coordinates. A tile whose corner lies beyond the 32-bit range is
+            // beyond every bitmap too, and is not drawn.
+            const std::int64_t left = std::int64_t{pLeft} + std::int64_t{kTile} * (c - 1);
+            const std::int64_t top = std::int64_t{pTop} + std::int64_t{kTile} * (r - 1);
+            if (left > INT32_MAX || top > INT32_MAX) continue;
+            TileAt(c, r).BitBlt(pMainHDC, pMaskHDC, static_cast<std::int32_t>(left),
+                                static_cast<std::int32_t>(top));
+        }
+    }
 }
 
 void kelSprites3::StretchBlt(platform::HDC pMainHDC, platform::HDC pMaskHDC, std::int32_t pLeft,
@@ -156,9 +193,14 @@ PixelScale GetPixelScale() {
 
 std::unique_ptr<kelSprites3> LoadSprites(const std::string& pPath) {
     auto source = LoadSprite(pPath);
+    const double width = source->Width() * gLoadScale.width;
+    const double height = source->Height() * gLoadScale.height;
+    // Mended: Enlarged pictures over 256 million screen pixels are refused before the tiles are
+    // allocated, as the monster's body map is.
+    if (TooLargeForTiles(width, height))
+        throw platform::RuntimeError(kErrorVideoMemory, kVideoMemoryText);
     auto tiles = std::make_unique<kelSprites3>();
-    tiles->Initialize(true, RoundEven(source->Width() * gLoadScale.width),
-                      RoundEven(source->Height() * gLoadScale.height), source.get());
+    tiles->Initialize(true, RoundEven(width), RoundEven(height), source.get());
     source->Terminate();
     return tiles;
 }

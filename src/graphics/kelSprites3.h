@@ -50,6 +50,10 @@ private:
     std::int32_t mLastWidth = 0, mLastHeight = 0;
 };
 
+// The largest tiled sprite made, the monster's body-map limit: a bigger one is refused with the
+// video-memory error before any tile is allocated.
+constexpr double kMaxTiledPixels = 256e6; // 256 million screen pixels
+
 double RoundUp(double pValue, int pDigits);
 std::unique_ptr<kelSprite3> LoadSprite(const std::string& pPath);
 std::unique_ptr<kelSprites3> LoadSprites(const std::string& pPath);

@@ -1,10 +1,12 @@
 #include "graphics/modGraphic.h"
 
+#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/Rounding.h"
 #include "platform/text/Text.h"
 #include "platform/window/Form.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace game {
@@ -15,6 +17,10 @@ GdiScratch gGdiScratch;
 
 namespace {
 Form* gTextForm = nullptr;
+
+std::int32_t Clamp32(std::int64_t pValue) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(pValue, INT32_MIN, INT32_MAX));
+}
 } // namespace
 
 void SetTextForm(Form* pForm) {
@@ -53,9 +59,12 @@ void DrawTextBox(HDC pHDC, const std::string& pText, const std::string& pFontNam
         s.mFont.lfEscapement = RoundEven(pFontAngle * 180 / 3.14159265358979 * 10);
         s.mFont.lfOrientation = s.mFont.lfEscapement;
     }
-    s.mRight = pRight > 0 ? pRight : pLeft + pWidth;
-    s.mBottom = pBottom > 0 ? pBottom : pTop + pHeight;
-    if (!pClip) pStyle += static_cast<std::int32_t>(DT_NOCLIP);
+    // Mended: Extreme coordinates. The box's far edges are worked out in 64 bits and held to the
+    // 32-bit range.
+    s.mRight = pRight > 0 ? pRight : Clamp32(std::int64_t{pLeft} + pWidth);
+    s.mBottom = pBottom > 0 ? pBottom : Clamp32(std::int64_t{pTop} + pHeight);
+    // The style is a set of flag bits: adding DT_NOCLIP is done on the bits, which cannot overflow.
+    if (!pClip) pStyle = static_cast<std::int32_t>(static_cast<std::uint32_t>(pStyle) + DT_NOCLIP);
 
     s.mNewFont = CreateFontIndirectA(&s.mFont);
     s.mOldFont = SelectObject(pHDC, s.mNewFont);
@@ -63,7 +72,10 @@ void DrawTextBox(HDC pHDC, const std::string& pText, const std::string& pFontNam
     SetBkMode(pHDC, TRANSPARENT);
     SetTextColor(pHDC, static_cast<COLORREF>(pColor));
     s.mTextRect = RECT{pLeft, pTop, s.mRight, s.mBottom};
-    DrawTextA(pHDC, pText.c_str(), static_cast<int>(pText.size()), &s.mTextRect,
+    // Mended: Names drawn as written. Linux file names are UTF-8; the ANSI code page has one byte
+    // a character, so "Größe" reaches DrawTextA as 5 characters, not "GrÃ¶ÃŸe".
+    const std::string ansi = platform::Utf8ToCp1252(pText);
+    DrawTextA(pHDC, ansi.c_str(), static_cast<int>(ansi.size()), &s.mTextRect,
               static_cast<unsigned>(pStyle));
     SetBkMode(pHDC, s.mOldBkMode);
     SelectObject(pHDC, s.mOldFont);
@@ -89,7 +101,10 @@ void FillBox(HDC pHDC, std::int32_t pLeft, std::int32_t pTop, std::int32_t pRigh
     s.mBrush = CreateSolidBrush(static_cast<COLORREF>(pColor));
     s.mOldBrush = SelectObject(pHDC, s.mBrush);
     // A null pen fills one pixel less on the right and bottom: left <= x < right exactly.
-    Rectangle(pHDC, pLeft, pTop, pRight + 1, pBottom + 1);
+    // Mended: Extreme coordinates. One past the largest 32-bit number is held at it, beyond any
+    // bitmap.
+    Rectangle(pHDC, pLeft, pTop, Clamp32(std::int64_t{pRight} + 1),
+              Clamp32(std::int64_t{pBottom} + 1));
     SelectObject(pHDC, s.mOldBrush);
     DeleteObject(s.mBrush);
     SelectObject(pHDC, s.mOldPen);

@@ -1,12 +1,17 @@
 #include "data/clsFiles.h"
 
+#include "platform/runtime/Random.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 using game::clsFiles;
 
@@ -112,6 +117,38 @@ TEST_F(Listing, PositionsOutsideTheListRaiseTheIndexError) {
     EXPECT_EQ(files.Filename(5), "5.gif");
 }
 
+TEST_F(Listing, ACountSetPastTheListRaisesTheIndexErrorBeyondTheLastFile) {
+    for (const char* name : {"1.gif", "2.gif", "3.gif"}) File(name);
+    clsFiles files;
+    files.Initialize(root.string());
+    files.SetCount(10);
+    EXPECT_EQ(files.Count(), 10); // setting it only overwrites the number
+    EXPECT_EQ(files.Filename(3), "3.gif");
+    for (const int index : {4, 10, 11}) {
+        for (const bool bare : {true, false}) {
+            try {
+                bare ? files.Filename(index) : files.FileNamePath(index);
+                ADD_FAILURE() << index;
+            } catch (const platform::RuntimeError& error) {
+                EXPECT_EQ(error.Number(), 0x80040001u);
+                EXPECT_EQ(error.Text(), "Index '" + std::to_string(index) +
+                                            "' is either below 1 or larger than 3");
+            }
+        }
+    }
+    // A count set below the list still bounds the positions, as the original's did.
+    files.SetCount(2);
+    EXPECT_EQ(files.Filename(2), "2.gif");
+    EXPECT_THROW(files.Filename(3), platform::RuntimeError);
+    files.SetCount(-5);
+    EXPECT_THROW(files.FileNamePath(1), platform::RuntimeError);
+    // Nothing listed at all.
+    clsFiles empty;
+    empty.SetCount(1);
+    EXPECT_THROW(empty.FileNamePath(1), platform::RuntimeError);
+    empty.BubbleSort();
+}
+
 TEST_F(Listing, BubbleSortOrdersByFullPathCaseSensitively) {
     for (const char* name : {"b.gif", "C.gif", "a.gif", "S/A.gif"}) File(name);
     clsFiles files;
@@ -124,15 +161,27 @@ TEST_F(Listing, BubbleSortOrdersByFullPathCaseSensitively) {
     EXPECT_EQ(files.Filename(4), "b.gif");
 }
 
-TEST_F(Listing, RandomPickIsOneOfTheFiles) {
+TEST_F(Listing, RandomPickFollowsTheGeneratorOverEveryFile) {
     File("a.gif");
     File("b.gif");
+    File("c.gif");
     clsFiles files;
     files.Initialize(root.string());
-    for (int i = 0; i < 50; ++i) {
+    // The pick is file Int(Rnd * count) + 1: replay the generator to know each one, so a pick
+    // stuck on one file, or one off by one, fails.
+    platform::Randomize(2024);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 60; ++i)
+        expected.push_back(
+            files.FileNamePath(static_cast<int>(std::floor(platform::Rnd() * 3)) + 1));
+    platform::Randomize(2024);
+    std::set<std::string> seen;
+    for (int i = 0; i < 60; ++i) {
         const std::string pick = files.FileNamePathRandom();
-        EXPECT_TRUE(pick == files.FileNamePath(1) || pick == files.FileNamePath(2)) << pick;
+        EXPECT_EQ(pick, expected[static_cast<std::size_t>(i)]) << "pick " << i;
+        seen.insert(pick);
     }
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 } // namespace

@@ -477,6 +477,23 @@ TEST(SpriteFrames, FrameSizeIsTheSizeDividedByTheFrameCountTruncated) {
     }
 }
 
+TEST(SpriteFrames, AFrameCountOf0GivesFramesOfNoSize) {
+    kelSprite3 s;
+    s.Initialize(true, 130, 61, 0, "", -1);
+    EXPECT_EQ(s.WidthOne(), 0); // NumberX and NumberY start at 0
+    EXPECT_EQ(s.HeightOne(), 0);
+    s.NumberX = -4;
+    s.NumberY = 0;
+    EXPECT_EQ(s.WidthOne(), -32);
+    EXPECT_EQ(s.HeightOne(), 0);
+    // The one quotient that does not fit 32 bits is held at the largest number.
+    EXPECT_THROW(s.Size(INT32_MIN, INT32_MIN), RuntimeError);
+    s.NumberX = -1;
+    s.NumberY = 1;
+    EXPECT_EQ(s.WidthOne(), INT32_MAX);
+    EXPECT_EQ(s.HeightOne(), INT32_MIN);
+}
+
 // --- GDI objects --------------------------------------------------------------------------
 
 // A surface owns two contexts and two bitmaps; pens and brushes live only inside a call.

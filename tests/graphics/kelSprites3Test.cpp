@@ -402,3 +402,88 @@ TEST_F(TiledSprite, NothingOutlivesTheSet) {
 }
 
 } // namespace
+
+// --- Limits -------------------------------------------------------------------------------
+
+namespace {
+
+// Sets the loader's scale for one scope.
+class LoadScale {
+public:
+    explicit LoadScale(PixelScale scale) : before_(GetPixelScale()) { SetPixelScale(scale); }
+    ~LoadScale() { SetPixelScale(before_); }
+    LoadScale(const LoadScale&) = delete;
+    LoadScale& operator=(const LoadScale&) = delete;
+
+private:
+    PixelScale before_;
+};
+
+void ExpectVideoMemoryError(const std::function<void()>& call) {
+    try {
+        call();
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.Number(), kErrorVideoMemory);
+        EXPECT_EQ(error.Text(), kVideoMemoryText);
+    }
+}
+
+} // namespace
+
+TEST_F(TiledSprite, AnEnlargementOver256MillionPixelsIsRefusedBeforeAnyTileIsMade) {
+    const std::string path = pictures.Write("small.gif", 40, 25, Busy);
+    const int live = GdiLiveObjects();
+    {
+        // 40 x 25 pixels enlarged 400 x 700 times: 16000 x 17500, 280 million pixels.
+        const LoadScale scale({400, 700});
+        ExpectVideoMemoryError([&] { LoadSprites(path); });
+        // Enlargements beyond the 32-bit range are refused the same way.
+        const LoadScale huge({1e12, 1e-3});
+        ExpectVideoMemoryError([&] { LoadSprites(path); });
+    }
+    EXPECT_EQ(GdiLiveObjects(), live);
+    // The same picture at the game's own scale loads as before.
+    const auto loaded = LoadSprites(path);
+    EXPECT_EQ(loaded->Width(), 120);
+    EXPECT_EQ(loaded->Height(), 150);
+}
+
+TEST(TiledSpriteLimits, ASetOver256MillionPixelsIsRefusedAndLeftEmpty) {
+    const int live = GdiLiveObjects();
+    kelSprites3 set;
+    set.Initialize(true, 40, 40, nullptr);
+    ExpectVideoMemoryError([&] { set.Initialize(true, 16000, 16001, nullptr); });
+    ExpectVideoMemoryError([&] { set.Initialize(true, INT32_MAX, 1, nullptr); });
+    ExpectVideoMemoryError([&] { set.Initialize(true, INT32_MIN, INT32_MIN, nullptr); });
+    EXPECT_EQ(set.CountX(), 0);
+    EXPECT_EQ(set.CountY(), 0);
+    EXPECT_EQ(set.GetPixel(1, 1), -2);
+    EXPECT_EQ(GdiLiveObjects(), live);
+}
+
+TEST(TiledSpriteLimits, CornersAtTheEndsOfTheRangeDoNotOverflow) {
+    Canvas canvas(30, 30);
+    kelSprites3 set;
+    set.Initialize(true, 400, 200, nullptr);
+    // The far corner from a corner inside the grid: x + (pX2 - pX1) beyond the 32-bit range.
+    set.DrawRectangle(5, 6, INT32_MIN, INT32_MIN, RGB(1, 2, 3));
+    set.DrawRectangle(370, 190, INT32_MAX, INT32_MAX, RGB(4, 5, 6));
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const bool first = x < 5 && y < 6;
+            const bool second = x >= 370 && y >= 190; // tile (3, 2) from (10, 10) to its edges
+            const std::int32_t want = first    ? static_cast<std::int32_t>(RGB(1, 2, 3))
+                                      : second ? static_cast<std::int32_t>(RGB(4, 5, 6))
+                                               : -2;
+            ASSERT_EQ(set.GetPixel(x, y), want) << x << "," << y;
+        }
+    // Tiles placed beyond the 32-bit range are beyond every bitmap: nothing is drawn.
+    for (const int at : {INT32_MAX - 100, INT32_MAX, INT32_MIN, INT32_MIN + 1}) {
+        set.BitBlt(canvas.hdc, nullptr, at, at);
+        set.BitBlt(canvas.hdc, nullptr, 0, at);
+        set.StretchBlt(canvas.hdc, nullptr, at, 0, INT32_MAX, INT32_MIN);
+        set.StretchBlt(canvas.hdc, nullptr, 0, at, INT32_MIN, INT32_MAX);
+    }
+    EXPECT_EQ(set.GetPixel(INT32_MAX, INT32_MIN), -2);
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 using namespace platform;
@@ -57,6 +58,35 @@ TEST(FillBox, EmptyBoxesFillNothingAndTheContextKeepsItsObjects) {
         for (int x = 0; x < 8; ++x) ASSERT_EQ(c.At(x, y), 0u);
     EXPECT_EQ(GetCurrentObject(c.hdc, OBJ_PEN), pen);
     EXPECT_EQ(GetCurrentObject(c.hdc, OBJ_BRUSH), brush);
+}
+
+TEST(FillBox, BoxesReachingTheEndsOfTheRangeFillTheirPartOfTheBitmap) {
+    Canvas c(12, 10);
+    FillBox(c.hdc, 4, 3, INT32_MAX, INT32_MAX, RGB(1, 2, 3)); // right + 1 past the range
+    FillBox(c.hdc, INT32_MIN, INT32_MIN, 2, 1, RGB(4, 5, 6));
+    FillBox(c.hdc, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, RGB(7, 8, 9));
+    FillBox(c.hdc, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, RGB(7, 8, 9));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const COLORREF want = x >= 4 && y >= 3 ? RGB(1, 2, 3)
+                                  : x < 2 && y < 1 ? RGB(4, 5, 6)
+                                                   : 0u;
+            ASSERT_EQ(c.At(x, y), want) << x << "," << y;
+        }
+}
+
+TEST(DrawSolidLine, AnyWidthAndAnyEndsDrawInTime) {
+    Canvas c(40, 30);
+    const int ends[] = {INT32_MIN, -1000000, -1, 0, 17, 1000000, INT32_MAX};
+    for (const int a : ends)
+        for (const int b : ends)
+            for (const int width : {INT32_MIN, 0, 1, 5, 1 << 20, INT32_MAX})
+                DrawSolidLine(c.hdc, a, b, b, a, RGB(1, 1, 1), width);
+    // The widest pen through the bitmap covers it.
+    Canvas d(40, 30);
+    DrawSolidLine(d.hdc, INT32_MIN, 15, INT32_MAX, 15, RGB(2, 2, 2), INT32_MAX);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(d.At(x, y), RGB(2, 2, 2)) << x << "," << y;
 }
 
 TEST(DrawSolidLine, LeavesOutTheEndPointAndHonoursTheWidth) {
@@ -193,6 +223,62 @@ TEST(DrawTextBox, EscapementComesFromTheAngleOnlyWhenItIsPositive) {
         EXPECT_EQ(gGdiScratch.mFont.lfEscapement, k.escapement) << k.angle;
         EXPECT_EQ(gGdiScratch.mFont.lfOrientation, k.escapement) << k.angle;
     }
+}
+
+TEST(DrawTextBox, NamesFromLinuxFileNamesAreDrawnAsWritten) {
+    // A UTF-8 name draws as the same name in the ANSI code page, and right-aligned by the
+    // characters' width, not by a width of bytes misread as characters.
+    struct Case {
+        const char* utf8;
+        const char* ansi;
+    } cases[] = {{"Gr\xC3\xB6\xC3\x9F"
+                  "e",
+                  "Gr\xF6\xDF"
+                  "e"},
+                 {"\xC3\x89l\xC3\xA9phant \xE2\x82\xAC", "\xC9l\xE9phant \x80"},
+                 {"Drache \xE6\x97\xA5", "Drache ?"}};
+    for (const Case& k : cases) {
+        Canvas fromUtf8(300, 60), fromAnsi(300, 60);
+        PlayScreenText(fromUtf8.hdc, k.utf8, 50, 20, RGB(255, 255, 255));
+        PlayScreenText(fromAnsi.hdc, k.ansi, 50, 20, RGB(255, 255, 255));
+        bool same = true, inked = false;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 300; ++x) {
+                same = same && fromUtf8.At(x, y) == fromAnsi.At(x, y);
+                inked = inked || fromUtf8.At(x, y) != 0;
+            }
+        EXPECT_TRUE(inked) << k.ansi;
+        EXPECT_TRUE(same) << k.ansi;
+    }
+}
+
+TEST(DrawTextBox, ABoxReachingPastTheRangeEndsAtItsLargestNumber) {
+    Canvas c(200, 60);
+    bool clip = false;
+    DrawTextBox(c.hdc, "Far", "Arial", 12, false, false, 150, 40, INT32_MAX, INT32_MAX,
+                RGB(255, 255, 255), DT_LEFT, 0, 0, 0, 0, 0, clip);
+    EXPECT_EQ(gGdiScratch.mRight, INT32_MAX);
+    EXPECT_EQ(gGdiScratch.mBottom, INT32_MAX);
+    bool inked = false;
+    for (int x = 150; x < 200; ++x)
+        for (int y = 40; y < 60; ++y) inked = inked || c.At(x, y) != 0;
+    EXPECT_TRUE(inked); // drawn from its left edge as usual
+    DrawTextBox(c.hdc, "Far", "Arial", 12, false, false, -100, -100, INT32_MIN, INT32_MIN,
+                RGB(255, 255, 255), DT_LEFT, 0, 0, 0, 0, 0, clip);
+    EXPECT_EQ(gGdiScratch.mRight, INT32_MIN);
+    EXPECT_EQ(gGdiScratch.mBottom, INT32_MIN);
+}
+
+TEST(DrawTextBox, NoClipIsAddedToTheStyleAsBitsEvenAtTheTopOfTheRange) {
+    // INT32_MAX plus 256 wraps to the flags INT32_MIN + 255, as the bits say.
+    Canvas added(200, 60), given(200, 60);
+    bool noClip = false, clip = true;
+    DrawTextBox(added.hdc, "Flags", "Arial", 12, false, false, 20, 20, 150, 25, RGB(255, 255, 255),
+                INT32_MAX, 0, 0, 0, 0, 0, noClip);
+    DrawTextBox(given.hdc, "Flags", "Arial", 12, false, false, 20, 20, 150, 25, RGB(255, 255, 255),
+                INT32_MIN + 255, 0, 0, 0, 0, 0, clip);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) ASSERT_EQ(added.At(x, y), given.At(x, y)) << x << "," << y;
 }
 
 TEST(DrawTextBox, ExplicitRightBottomAndFontSizeOverrideTheBox) {

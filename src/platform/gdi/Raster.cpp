@@ -8,6 +8,7 @@
 #include "platform/gdi/SpriteRuns.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -79,9 +80,13 @@ struct Span2D {
 
 // Clips a same-size blit to the destination and, when there is one, the source.
 bool Clip(Span2D& c, const Bitmap& dest, const Bitmap* src) {
-    auto clipAxis = [](int& d, int& s, int& n, int destSize, int srcSize, bool hasSrc) {
+    // Mended: Extreme coordinates. Each axis is worked out in 64 bits, where moving an origin by
+    // the smallest 32-bit number cannot overflow; a blit without a source leaves its (unused)
+    // source origin alone.
+    auto clipAxis = [](int& pd, int& ps, int& pn, int destSize, int srcSize, bool hasSrc) {
+        std::int64_t d = pd, s = ps, n = pn;
         if (d < 0) {
-            s -= d;
+            if (hasSrc) s -= d;
             n += d;
             d = 0;
         }
@@ -90,8 +95,16 @@ bool Clip(Span2D& c, const Bitmap& dest, const Bitmap* src) {
             n += s;
             s = 0;
         }
-        n = std::min(n, destSize - d);
-        if (hasSrc) n = std::min(n, srcSize - s);
+        n = std::min<std::int64_t>(n, destSize - d);
+        if (hasSrc) n = std::min<std::int64_t>(n, srcSize - s);
+        if (n <= 0) {
+            pn = 0;
+            return;
+        }
+        // Something is left: both origins lie inside their bitmaps.
+        pd = static_cast<int>(d);
+        if (hasSrc) ps = static_cast<int>(s);
+        pn = static_cast<int>(n);
     };
     clipAxis(c.x, c.sx, c.w, dest.width, src ? src->width : 0, src != nullptr);
     clipAxis(c.y, c.sy, c.h, dest.height, src ? src->height : 0, src != nullptr);
@@ -357,10 +370,13 @@ namespace {
 // Chosen: StretchBlt samples the nearest source pixel. One axis: destination positions inside the
 // bitmap and, for each, the source position it samples (-1 outside the source, which leaves that
 // destination pixel as it was). Negative sizes mirror, as in GDI.
-void MapAxis(int d, int dn, int s, int sn, int destSize, int srcSize, std::vector<int>& dests,
-             std::vector<int>& srcs) {
+void MapAxis(int destOrigin, int destLength, int srcOrigin, int srcLength, int destSize,
+             int srcSize, std::vector<int>& dests, std::vector<int>& srcs) {
     dests.clear();
     srcs.clear();
+    // Mended: Extreme coordinates. Worked out in 64 bits: mirroring the smallest 32-bit length
+    // and adding a length to an origin cannot overflow.
+    std::int64_t d = destOrigin, dn = destLength, s = srcOrigin, sn = srcLength;
     bool mirror = false;
     if (dn < 0) {
         d += dn + 1;
@@ -373,12 +389,14 @@ void MapAxis(int d, int dn, int s, int sn, int destSize, int srcSize, std::vecto
         mirror = !mirror;
     }
     if (dn == 0 || sn == 0) return;
-    const int first = std::max(d, 0), last = std::min(d + dn, destSize);
+    const auto first = static_cast<int>(std::clamp<std::int64_t>(d, 0, destSize));
+    const auto last = static_cast<int>(std::clamp<std::int64_t>(d + dn, 0, destSize));
     for (int pos = first; pos < last; ++pos) {
         const std::int64_t i = pos - d;
         // Sample at the centre of the destination pixel: a whole-number enlargement turns
         // each source pixel into an exact block.
-        std::int64_t j = ((2 * i + 1) * sn) / (2 * static_cast<std::int64_t>(dn));
+        std::int64_t j =
+            static_cast<std::int64_t>((static_cast<__int128>(2 * i + 1) * sn) / (2 * dn));
         if (mirror) j = sn - 1 - j;
         const std::int64_t sp = s + j;
         dests.push_back(pos);

@@ -22,8 +22,11 @@ constexpr double kPointsPerInch = 72.0;
 
 LOGFONTA FormFont::LogFont() const {
     LOGFONTA logFont;
-    logFont.lfHeight =
-        -static_cast<std::int32_t>(std::lround(size * kPixelsPerInch / kPointsPerInch));
+    // Mended: Extreme font sizes. A size of no number, or one whose pixels do not fit, is held
+    // to a million pixels (the face is capped far below that) instead of overflowing.
+    const double pixels = size * kPixelsPerInch / kPointsPerInch;
+    const double held = std::isnan(pixels) ? 0.0 : std::clamp(pixels, -1e6, 1e6);
+    logFont.lfHeight = -static_cast<std::int32_t>(std::lround(held));
     logFont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     logFont.lfItalic = italic ? 1 : 0;
     logFont.lfCharSet = 0;

@@ -1,6 +1,8 @@
 #include "platform/text/TextLayout.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace platform {
 
@@ -20,7 +22,9 @@ TextLayout::TextLayout(const ScaledFont& font, std::string_view text, bool break
         lines_.back().width += glyph.advance;
     }
     for (const Line& line : lines_) width_ = std::max(width_, line.width);
-    height_ = static_cast<int>(lines_.size()) * font.Height();
+    // Held to the 32-bit range: a text of a million lines must not overflow its height.
+    height_ = static_cast<int>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(lines_.size()) * font.Height(), INT_MAX));
 }
 
 } // namespace platform

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,14 @@ PrefixedText ApplyPrefixes(std::string_view text) {
     return out;
 }
 
+// Farther than this from the origin no text reaches a bitmap: bitmaps hold at most 2^28 pixels
+// and a line of text is far shorter than 2^30 pixels.
+constexpr std::int64_t kReach = std::int64_t{1} << 30;
+
+int Clamp32(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
 } // namespace
 
 // Chosen: Text is read as Windows-1252 and drawn antialiased on colour bitmaps. Underline,
@@ -58,9 +68,12 @@ int DrawTextA(HDC hdc, const char* text, int length, RECT* rect, unsigned format
     const bool singleLine = (format & DT_SINGLELINE) != 0;
     const TextLayout layout(font, string, !singleLine);
 
+    // Mended: Text at extreme coordinates. Placement is worked out in 64 bits, and answers are
+    // held to the 32-bit range, so a box near the ends of the range cannot overflow.
+    using Wide = std::int64_t;
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + layout.Width();
-        rect->bottom = rect->top + layout.Height();
+        rect->right = Clamp32(Wide{rect->left} + layout.Width());
+        rect->bottom = Clamp32(Wide{rect->top} + layout.Height());
         return layout.Height();
     }
     if (layout.Lines().empty()) return 0;
@@ -68,25 +81,28 @@ int DrawTextA(HDC hdc, const char* text, int length, RECT* rect, unsigned format
     // As in GDI, vertical placement applies to a single line only; with it the answer is the
     // distance from the box's top to the bottom of the text rather than the text's height.
     const int lineHeight = font.Height();
-    int top = rect->top;
+    Wide top = rect->top;
     if (singleLine && (format & DT_VCENTER))
-        top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+        top = rect->top + (Wide{rect->bottom} - rect->top - lineHeight) / 2;
     else if (singleLine && (format & DT_BOTTOM))
-        top = rect->bottom - lineHeight;
+        top = Wide{rect->bottom} - lineHeight;
     const int drawnHeight = singleLine && (format & (DT_VCENTER | DT_BOTTOM))
-                                ? top + lineHeight - rect->top
+                                ? Clamp32(top + lineHeight - rect->top)
                                 : layout.Height();
 
-    const auto lineLeft = [&](int width) {
-        if (format & DT_CENTER) return (rect->left + rect->right - width) / 2;
-        if (format & DT_RIGHT) return rect->right - width;
+    const auto lineLeft = [&](int width) -> Wide {
+        if (format & DT_CENTER) return (Wide{rect->left} + rect->right - width) / 2;
+        if (format & DT_RIGHT) return Wide{rect->right} - width;
         return rect->left;
     };
 
-    // Rotation turns every line about the top-left corner of the first line's cell.
+    // Rotation turns every line about the top-left corner of the first line's cell. A text
+    // that starts this far out cannot reach any bitmap, turned or not.
+    const Wide startX = lineLeft(layout.Lines().front().width);
+    if (std::abs(startX) > kReach || std::abs(top) > kReach) return drawnHeight;
     POINT start;
-    start.x = lineLeft(layout.Lines().front().width);
-    start.y = top;
+    start.x = static_cast<int>(startX);
+    start.y = static_cast<int>(top);
     RECT clip = *rect;
     if (format & DT_NOCLIP) clip = RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
 
@@ -98,7 +114,8 @@ int DrawTextA(HDC hdc, const char* text, int length, RECT* rect, unsigned format
     const int underlineThickness = std::max(1, lineHeight / 20);
     int y = 0;
     for (const TextLayout::Line& line : layout.Lines()) {
-        int x = lineLeft(line.width) - start.x;
+        if (y > kReach) break;
+        int x = static_cast<int>(lineLeft(line.width) - start.x);
         if (hdc->bkMode == OPAQUE) painter.FillBox(x, y, line.width, lineHeight);
         for (std::size_t g = 0; g < line.glyphs.size(); ++g) {
             const Glyph& glyph = *line.glyphs[g];

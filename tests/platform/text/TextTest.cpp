@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -813,5 +814,57 @@ TEST(TextPrefix, AnAmpersandUnderlinesTheNextCharacter) {
         RECT measured{0, 0, 0, 0};
         canvas.Draw(c.text, &measured, DT_CALCRECT | DT_SINGLELINE);
         EXPECT_EQ(measured.right, canvas.Extent(c.drawnAs).x) << c.text;
+    }
+}
+
+TEST(TextExtremes, BoxesAtTheEndsOfTheRangeNeitherOverflowNorDrawAstray) {
+    struct Case {
+        const char* what;
+        RECT rect;
+        unsigned format;
+        bool seen; // whether the text lands on the 120 x 60 canvas
+    } cases[] = {
+        {"centred between the ends: about the origin", {INT_MIN, 0, INT_MAX, 40}, DT_CENTER, true},
+        {"centred past the top end", {INT_MAX - 10, 0, INT_MAX, 40}, DT_CENTER, false},
+        {"right-aligned at the bottom end", {INT_MIN, 0, INT_MIN + 5, 40}, DT_RIGHT, false},
+        {"centred down the whole range: about the origin",
+         {0, INT_MIN, 100, INT_MAX},
+         DT_VCENTER | DT_SINGLELINE,
+         true},
+        {"at the foot of the range",
+         {0, INT_MIN, 100, INT_MIN + 3},
+         DT_BOTTOM | DT_SINGLELINE,
+         false},
+        {"starting past the top end", {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, DT_LEFT, false},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(120, 60);
+        canvas.Use(LogFontOf("Arial", -16));
+        RECT rect = c.rect;
+        canvas.Draw("Far away\nand more", &rect, c.format | DT_NOCLIP);
+        EXPECT_EQ(canvas.Changed().count > 0, c.seen) << c.what;
+    }
+    // Measuring from the top end holds the far edges at the end of the range.
+    Canvas canvas(120, 60);
+    canvas.Use(LogFontOf("Arial", -16));
+    RECT measured{INT_MAX - 3, INT_MAX - 3, 0, 0};
+    canvas.Draw("Wide text\nTwo lines", &measured, DT_CALCRECT);
+    EXPECT_EQ(measured.right, INT_MAX);
+    EXPECT_EQ(measured.bottom, INT_MAX);
+}
+
+TEST(FormFont, SizesOfNoNumberOrNoEndAreHeld) {
+    struct Case {
+        double size;
+        std::int32_t height;
+    } cases[] = {{std::nan(""), 0},
+                 {1e300, -1000000},
+                 {-1e300, 1000000},
+                 {std::numeric_limits<double>::infinity(), -1000000},
+                 {30, -40}};
+    for (const Case& c : cases) {
+        FormFont font;
+        font.size = c.size;
+        EXPECT_EQ(font.LogFont().lfHeight, c.height) << c.size;
     }
 }
