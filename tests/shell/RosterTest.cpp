@@ -125,6 +125,19 @@ TEST_F(Roster, OnlyPicturesEnterTheRosterAndTheProgressFile) {
     EXPECT_EQ(HistoryFile(), "a.gif,1\r\nB.PNG,0\r\nc.Jpeg,0\r\nd.BMP,0\r\ne.jpg,0\r\n");
 }
 
+TEST_F(Roster, ADamagedPictureStillStopsTheGameWithTheLoadersMessage) {
+    std::ofstream(folder / "Monsters" / "01 Broken 0.gif") << "not a picture at all";
+    Start();
+    ASSERT_EQ(RosterCount(), 1); // a picture by its name: it is taken in
+    try {
+        Frames(2);
+        ADD_FAILURE() << "a damaged monster picture was played";
+    } catch (const platform::RuntimeError& error) {
+        EXPECT_NE(error.Text().find("01 Broken 0.gif"), std::string::npos) << error.Text();
+        EXPECT_NE(error.Text().find("is not a picture"), std::string::npos) << error.Text();
+    }
+}
+
 TEST_F(Roster, AnEmptyRosterLeavesTheProgressFileAlone) {
     struct Case {
         const char* what;
