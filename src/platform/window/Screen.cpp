@@ -118,4 +118,64 @@ void SetHeadlessCursorPos(POINT point) {
     State().headlessCursor = point;
 }
 
+BOOL SetCursorPos(int x, int y) {
+    if (State().headless) {
+        State().headlessCursor = POINT{x, y};
+        return 1;
+    }
+    EnsureVideo();
+    // Chosen: Moving the pointer. Where the display lets no program move it (Wayland), it stays.
+    return SDL_WarpMouseGlobal(x, y) == 0 ? 1 : 0;
+}
+
+namespace {
+
+// The event queue runs without video too (headless, where tests read the clicks back).
+bool EventsStarted() {
+    if (!State().headless) EnsureVideo();
+    return SDL_WasInit(SDL_INIT_EVENTS) != 0 || SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+}
+
+void PushLeftButton(bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.timestamp = SDL_GetTicks();
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    SDL_Window* focus = State().headless ? nullptr : SDL_GetMouseFocus();
+    if (focus != nullptr) {
+        event.button.windowID = SDL_GetWindowID(focus);
+        SDL_GetMouseState(&event.button.x, &event.button.y);
+    } else {
+        POINT at;
+        GetCursorPos(&at);
+        event.button.x = at.x;
+        event.button.y = at.y;
+    }
+    SDL_PushEvent(&event);
+}
+
+} // namespace
+
+void mouse_event(DWORD dwFlags, DWORD, DWORD, DWORD, std::uintptr_t) {
+    if (!EventsStarted()) return;
+    if ((dwFlags & MOUSEEVENTF_LEFTDOWN) != 0) PushLeftButton(true);
+    if ((dwFlags & MOUSEEVENTF_LEFTUP) != 0) PushLeftButton(false);
+}
+
+std::vector<DWORD> TakeQueuedMouseButtons() {
+    std::vector<DWORD> taken;
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return taken;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP) == 1) {
+        if (event.button.button != SDL_BUTTON_LEFT)
+            taken.push_back(0);
+        else
+            taken.push_back(event.type == SDL_MOUSEBUTTONDOWN ? MOUSEEVENTF_LEFTDOWN
+                                                              : MOUSEEVENTF_LEFTUP);
+    }
+    return taken;
+}
+
 } // namespace platform

@@ -1,10 +1,13 @@
 // The desktop and the mouse pointer. With a display they come from SDL's video layer; headless
 // (tests, tools, the benchmarks) they come from values the caller sets.
-// Covers: ShowCursor, GetCursorPos and the desktop size in twips. Behind them: SDL2's video
-// layer (Screen.cpp), or the headless values.
+// Covers: ShowCursor, GetCursorPos, SetCursorPos, mouse_event and the desktop size in twips.
+// Behind them: SDL2's video layer and event queue (Screen.cpp), or the headless values.
 #pragma once
 
 #include "platform/gdi/Gdi.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -28,5 +31,19 @@ float TwipsPerPixelY();
 int ShowCursor(BOOL show);
 BOOL GetCursorPos(POINT* point);
 void SetHeadlessCursorPos(POINT point); // headless only: where the pointer "moved"
+// Moves the pointer on the desktop (headless: the headless pointer); 0 where the display does
+// not let a program move it.
+BOOL SetCursorPos(int x, int y);
+
+using DWORD = std::uint32_t;
+constexpr DWORD MOUSEEVENTF_LEFTDOWN = 0x0002;
+constexpr DWORD MOUSEEVENTF_LEFTUP = 0x0004;
+// Chosen: Controller clicks. A left-button press or release is pushed into the program's own
+// event queue at the pointer, so it reaches the game's own windows and no other program's.
+void mouse_event(DWORD dwFlags, DWORD dx, DWORD dy, DWORD dwData, std::uintptr_t dwExtraInfo);
+
+// For tests: takes the mouse-button events waiting in the program's event queue, in order, as
+// MOUSEEVENTF_LEFTDOWN or MOUSEEVENTF_LEFTUP (other buttons as 0).
+std::vector<DWORD> TakeQueuedMouseButtons();
 
 } // namespace platform
