@@ -231,8 +231,7 @@ std::int32_t kelSprite3::FrameSize(std::int32_t pSize, std::int32_t pCount) {
     if (pCount == 0) return 0;
     // Truncating toward zero; the one quotient that does not fit (the smallest size over -1) is
     // held at the largest 32-bit number.
-    const std::int64_t size = static_cast<std::int64_t>(pSize) / pCount;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(size, INT32_MAX));
+    return platform::Clamp32(static_cast<std::int64_t>(pSize) / pCount);
 }
 
 void kelSprite3::SetWidth(std::int32_t pWidth) {

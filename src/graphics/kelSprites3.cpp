@@ -10,6 +10,7 @@
 
 namespace game {
 
+using platform::Clamp32;
 using platform::RoundEven;
 
 namespace {
@@ -17,10 +18,6 @@ namespace {
 bool TooLargeForTiles(double pWidth, double pHeight) {
     return pWidth * pHeight > kMaxTiledPixels || pWidth > kMaxTiledPixels ||
            pHeight > kMaxTiledPixels;
-}
-
-std::int32_t Clamp32(std::int64_t pValue) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(pValue, INT32_MIN, INT32_MAX));
 }
 
 } // namespace
@@ -193,14 +190,11 @@ PixelScale GetPixelScale() {
 
 std::unique_ptr<kelSprites3> LoadSprites(const std::string& pPath) {
     auto source = LoadSprite(pPath);
-    const double width = source->Width() * gLoadScale.width;
-    const double height = source->Height() * gLoadScale.height;
-    // Mended: Enlarged pictures over 256 million screen pixels are refused before the tiles are
-    // allocated, as the monster's body map is.
-    if (TooLargeForTiles(width, height))
-        throw platform::RuntimeError(kErrorVideoMemory, kVideoMemoryText);
+    // An enlargement past the 32-bit range rounds to its end, which Initialize refuses like any
+    // set over 256 million pixels, before a tile is made.
     auto tiles = std::make_unique<kelSprites3>();
-    tiles->Initialize(true, RoundEven(width), RoundEven(height), source.get());
+    tiles->Initialize(true, RoundEven(source->Width() * gLoadScale.width),
+                      RoundEven(source->Height() * gLoadScale.height), source.get());
     source->Terminate();
     return tiles;
 }

@@ -17,10 +17,6 @@ GdiScratch gGdiScratch;
 
 namespace {
 Form* gTextForm = nullptr;
-
-std::int32_t Clamp32(std::int64_t pValue) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(pValue, INT32_MIN, INT32_MAX));
-}
 } // namespace
 
 void SetTextForm(Form* pForm) {

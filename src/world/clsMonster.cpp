@@ -100,10 +100,7 @@ void clsMonster::Initialize() {
     mWidth = picture->Width();
     mHeight = picture->Height();
     // Chosen: A body map over 256 million screen pixels would exhaust memory long before it
-    // could be drawn: refuse it before allocating, with the sprite layer's own message.
-    if (static_cast<double>(mScaleX) * mWidth * static_cast<double>(mScaleY) * mHeight >
-        kMaxBodyPixels)
-        throw platform::RuntimeError(kErrorVideoMemory, kVideoMemoryText);
+    // could be drawn: the tiled sprite refuses it before allocating, with its own message.
     mBody = std::make_unique<kelSprites3>();
     mBody->Initialize(true, mScaleX * mWidth, mScaleY * mHeight, picture.get());
     picture->Terminate();

@@ -67,7 +67,4 @@ private:
     std::unique_ptr<kelSprites3> mBody;
 };
 
-// The largest body map the game makes: a bigger one is refused before anything is allocated.
-constexpr double kMaxBodyPixels = 256e6; // 256 million screen pixels
-
 } // namespace game

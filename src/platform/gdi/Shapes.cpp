@@ -2,6 +2,7 @@
 // bottom edges are left out, a null pen fills one pixel less, a line leaves out its end point.
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/PixelFill.h"
+#include "platform/runtime/Rounding.h"
 
 #include <algorithm>
 #include <climits>
@@ -37,10 +38,6 @@ void FillRect64(Bitmap& bitmap, std::int64_t x0, std::int64_t y0, std::int64_t x
     };
     FillRect(bitmap, cut(x0, bitmap.width), cut(y0, bitmap.height), cut(x1, bitmap.width),
              cut(y1, bitmap.height), colour);
-}
-
-int Cut32(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 // Cuts a line to the box [lo, hi] on both axes (Liang-Barsky); false when nothing is left.
@@ -273,13 +270,13 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
             }
         }
         if (i0 >= i1) i0 = i1 = x0;
-        if (HasBrush(*hdc)) FillSpan(b, y, Cut32(i0), Cut32(i1), hdc->brush->colour);
+        if (HasBrush(*hdc)) FillSpan(b, y, Clamp32(i0), Clamp32(i1), hdc->brush->colour);
         if (pen) {
-            FillSpan(b, y, x0, Cut32(i0), hdc->pen->colour);
-            FillSpan(b, y, Cut32(std::max(i1, i0)), x1, hdc->pen->colour);
+            FillSpan(b, y, x0, Clamp32(i0), hdc->pen->colour);
+            FillSpan(b, y, Clamp32(std::max(i1, i0)), x1, hdc->pen->colour);
         }
     }
-    b.Touch(top, Cut32(bottom64));
+    b.Touch(top, Clamp32(bottom64));
     return 1;
 }
 

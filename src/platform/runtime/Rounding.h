@@ -4,6 +4,7 @@
 // std::nearbyint in the default rounding mode, and std::floor.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -18,6 +19,13 @@ inline std::int32_t RoundEven(double value) {
     if (r >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
     if (r <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(r);
+}
+
+// A sum or product worked out in 64 bits, held to the 32-bit range: past either end it stops at
+// that end, which lies beyond any bitmap.
+inline std::int32_t Clamp32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 inline double Int(double value) {

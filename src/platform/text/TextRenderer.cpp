@@ -1,5 +1,6 @@
 // DrawTextA and GetTextExtentPoint32A over FreeType glyphs.
 #include "platform/gdi/GdiObjects.h"
+#include "platform/runtime/Rounding.h"
 #include "platform/text/GlyphCache.h"
 #include "platform/text/ScaledFont.h"
 #include "platform/text/Text.h"
@@ -43,10 +44,6 @@ PrefixedText ApplyPrefixes(std::string_view text) {
 // Farther than this from the origin no text reaches a bitmap: bitmaps hold at most 2^28 pixels
 // and a line of text is far shorter than 2^30 pixels.
 constexpr std::int64_t kReach = std::int64_t{1} << 30;
-
-int Clamp32(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
-}
 
 } // namespace
 
