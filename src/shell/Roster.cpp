@@ -115,10 +115,8 @@ void SaveRoster() {
 
 std::string MonsterPath(const std::string& pName) {
     for (std::size_t e = 1; e < gRoster.size(); ++e)
-        if (gRoster[e].count == 0 && gRoster[e].name == pName && !gRoster[e].path.empty())
-            return gRoster[e].path;
-    // A name the roster does not hold undefeated is looked for in the folder itself.
-    return platform::JoinPath(platform::JoinPath(platform::ProgramFolder(), "Monsters"), pName);
+        if (gRoster[e].count == 0 && gRoster[e].name == pName) return gRoster[e].path;
+    return {}; // not a name NextMonster gave: the loader's error names the empty path
 }
 
 std::string NextMonster() {

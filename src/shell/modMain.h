@@ -85,7 +85,7 @@ void LoadRoster();
 void SaveRoster();
 // The same, handing a failure back instead of showing it.
 std::optional<platform::RuntimeError> TrySaveRoster();
-// The picture file of a roster entry named pName, the one NextMonster would pick.
+// The picture file of the roster entry NextMonster picked under the name pName.
 std::string MonsterPath(const std::string& pName);
 std::string NextMonster();
 void MonsterDefeated(const std::string& pName);
