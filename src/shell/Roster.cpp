@@ -104,7 +104,15 @@ std::optional<platform::RuntimeError> TrySaveRoster() {
         // progress stays as it was.
         platform::ReplaceFile(HistoryPath(), RosterText());
     } catch (const platform::RuntimeError& error) {
-        return error;
+        // Chosen: The unsaved-progress message. It says what was lost, why, and where the game
+        // keeps its progress, so that a player whose game folder is not theirs to write knows
+        // what to do.
+        return platform::RuntimeError(
+            error.Number(), "Your progress could not be saved.\n" + error.Text() +
+                                "\nThe game keeps History.ini in its own folder, " +
+                                platform::ProgramFolder() +
+                                ", and must be able to write there; move the game's folder to "
+                                "a place of your own to keep your progress.");
     }
     return std::nullopt;
 }

@@ -56,7 +56,13 @@ kill -0 "$pid" 2>/dev/null || fail "read-only folder: the program ended without 
 # The box is centred on the screen, in the light face colour, where the play field was.
 shot="$errors.png" # the program folder is read-only
 screenshot "$shot"
-expect_pixel "$shot" 512 335 "240,240,240" "message box face"
+# The face is read just inside the box's top left corner: the text, as long as the folder's name
+# makes it, wraps over the middle of the box.
+eval "$(xdotool getwindowgeometry --shell "$box")"
+[ $((X + WIDTH / 2 - 512)) -ge -1 ] && [ $((X + WIDTH / 2 - 512)) -le 1 ] &&
+  [ $((Y + HEIGHT / 2 - 384)) -ge -1 ] && [ $((Y + HEIGHT / 2 - 384)) -le 1 ] ||
+  fail "the box is not centred: ${WIDTH}x$HEIGHT at $X,$Y"
+expect_pixel "$shot" $((X + 4)) $((Y + 4)) "240,240,240" "message box face"
 expect_pixel "$shot" 5 5 "0,0,0" "screen beside the box"
 # The key's release may find the box already gone: that is the box closing, not a failure.
 xdotool key --window "$box" Return 2>/dev/null
