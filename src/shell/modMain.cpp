@@ -49,7 +49,7 @@ bool gCursorShown = false;
 std::int32_t gCursorIdle = 0;
 platform::POINT gCursorPos;
 platform::POINT gCursorPosLast;
-bool gAudioReady = false;
+// gAudioReady belongs to the sound layer (sound/kelBassSound.cpp), which reads it.
 
 namespace {
 

@@ -1,0 +1,37 @@
+// A numbered set of sounds, one for every file of a folder (in the folder listing's order),
+// played at random or by number. It remembers the sound it played last, so that the owner can
+// ask whether that one still plays, fetch it, or stop it.
+#pragma once
+
+#include "sound/kelBassSound.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class kelBassSounds {
+public:
+    void Initialize(std::int32_t pTypez, const std::string& pPath, std::int32_t pNumber);
+    void PlayRandom(double pVolume = kelBassSound::kKeep, double pPan = kelBassSound::kKeep,
+                    double pFrequency = kelBassSound::kKeep,
+                    std::int16_t pLoopz = kelBassSound::kKeepLoop);
+    void PlaySpecific(std::int32_t pIndex, double pVolume = kelBassSound::kKeep,
+                      double pPan = kelBassSound::kKeep, double pFrequency = kelBassSound::kKeep,
+                      std::int16_t pLoopz = kelBassSound::kKeepLoop);
+    bool Playing();
+    // The sound played last; null when none.
+    kelBassSound* Sound();
+    void Stopz();
+    void Terminate();
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(mSounds.size()); }
+
+private:
+    std::vector<std::unique_ptr<kelBassSound>> mSounds; // sound i is mSounds[i - 1]
+    std::int32_t mCurrent = 0;
+};
+
+} // namespace game
