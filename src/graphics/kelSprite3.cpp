@@ -19,26 +19,6 @@ const char* const kVideoMemoryText =
 
 namespace {
 
-// Chosen: A surface without mask and a negative BackColor is painted black: a negative colour
-// has no meaning to a pen or brush, so it paints black, like a new image.
-COLORREF AsColour(std::int32_t colour) {
-    return colour < 0 ? RGB(0, 0, 0) : static_cast<COLORREF>(colour) & 0x00FFFFFFu;
-}
-
-// Fills [x1, x2) x [y1, y2) with a one-pixel pen and a brush of the same colour.
-void SolidRectangle(HDC hdc, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                    COLORREF colour) {
-    const HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    const HBRUSH brush = CreateSolidBrush(colour);
-    const HGDIOBJ oldPen = SelectObject(hdc, pen);
-    const HGDIOBJ oldBrush = SelectObject(hdc, brush);
-    Rectangle(hdc, x1, y1, x2, y2);
-    SelectObject(hdc, oldPen);
-    SelectObject(hdc, oldBrush);
-    DeleteObject(pen);
-    DeleteObject(brush);
-}
-
 struct ScreenDC {
     ScreenDC() : hdc(GetDC(nullptr)) {}
     ~ScreenDC() { ReleaseDC(nullptr, hdc); }
@@ -157,12 +137,6 @@ std::int32_t kelSprite3::GetPixel(std::int32_t pLeft, std::int32_t pTop) const {
     return static_cast<std::int32_t>(platform::GetPixel(mMainHDC, pLeft, pTop));
 }
 
-void kelSprite3::DrawRectangle(std::int32_t pX1, std::int32_t pY1, std::int32_t pX2,
-                               std::int32_t pY2, std::int32_t pColor) {
-    if (mSprite && mMaskHDC != nullptr) SolidRectangle(mMaskHDC, pX1, pY1, pX2, pY2, RGB(0, 0, 0));
-    SolidRectangle(mMainHDC, pX1, pY1, pX2, pY2, AsColour(pColor));
-}
-
 void kelSprite3::BitBlt(HDC pHDC, HDC pMaskHDC, std::int32_t pLeft, std::int32_t pTop) const {
     if (mSprite) {
         if (pMaskHDC == nullptr) {
@@ -170,6 +144,8 @@ void kelSprite3::BitBlt(HDC pHDC, HDC pMaskHDC, std::int32_t pLeft, std::int32_t
             MaskedBitBlt(pHDC, pLeft, pTop, mWidth, mHeight, mMainHDC, mMaskHDC, 0, 0);
             return;
         }
+        // Kept: A sprite drawn into a sprite adds its colours to what the target shows there;
+        // only the target's mask is cleared, so its see-through (black) pixels take the colours.
         platform::BitBlt(pMaskHDC, pLeft, pTop, mWidth, mHeight, mMaskHDC, 0, 0, SRCAND);
         platform::BitBlt(pHDC, pLeft, pTop, mWidth, mHeight, mMainHDC, 0, 0, SRCPAINT);
         return;

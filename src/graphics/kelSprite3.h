@@ -6,6 +6,7 @@
 
 #include <any>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace game {
@@ -18,9 +19,32 @@ public:
     kelSprite3& operator=(const kelSprite3&) = delete;
 
     void Refresh(bool pTerminate);
+    // The font DrawText uses, chosen on the hidden form and measured there in pixels.
+    void Font(const std::string& pName, double pSize, bool pBold, bool pItalic);
+    float FontWidth(const std::string& pText) const;
+    float FontHeight(const std::string& pText) const;
     std::int32_t GetPixel(std::int32_t pLeft, std::int32_t pTop) const;
+    // The drawing operations make what they draw on a sprite opaque in the mask too; a pixel
+    // drawn with -2 becomes see-through.
+    void DrawPixel(std::int32_t pLeft, std::int32_t pTop, std::int32_t pColor);
+    void DrawLine(std::int32_t pX1, std::int32_t pY1, std::int32_t pX2, std::int32_t pY2,
+                  std::int32_t pColor, std::int32_t pWidth);
     void DrawRectangle(std::int32_t pX1, std::int32_t pY1, std::int32_t pX2, std::int32_t pY2,
                        std::int32_t pColor);
+    void DrawRectangleDeluxe(std::int32_t pX1, std::int32_t pY1, std::int32_t pX2, std::int32_t pY2,
+                             std::int32_t pColor, std::int32_t pBorderWidth,
+                             std::int32_t pBorderColor);
+    void DrawEllipse(std::int32_t pX1, std::int32_t pY1, std::int32_t pX2, std::int32_t pY2,
+                     std::int32_t pColor);
+    void DrawEllipseDeluxe(std::int32_t pX1, std::int32_t pY1, std::int32_t pX2, std::int32_t pY2,
+                           std::int32_t pColor, std::int32_t pWidthBorder,
+                           std::int32_t pColorBorder);
+    void DrawText(const std::string& pText, std::int32_t pLeft, std::int32_t pTop,
+                  std::int32_t pColor, std::int32_t pStyle, double pFontAngle, std::int32_t pRight,
+                  std::int32_t pBottom, std::int32_t pFontWidth, std::int32_t pFontHeight);
+    // For the program's own classes: a filled polygon over all the points, with its border.
+    void DrawPolygon(std::span<const platform::POINT> pPoints, std::int32_t pColor,
+                     std::int32_t pBorderWidth, std::int32_t pBorderColor);
     void BitBlt(platform::HDC pHDC, platform::HDC pMaskHDC, std::int32_t pLeft,
                 std::int32_t pTop) const;
     void BitBltDeluxe(platform::HDC pDestHDC, platform::HDC pMaskHDC, std::int32_t pDestLeft,

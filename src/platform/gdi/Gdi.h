@@ -107,9 +107,10 @@ constexpr int NULL_PEN = 8;
 constexpr int ANSI_FIXED_FONT = 11;
 constexpr int SYSTEM_FONT = 13;
 
-// Font weights.
+// Font weights and output qualities (lfQuality).
 constexpr int FW_NORMAL = 400;
 constexpr int FW_BOLD = 700;
+constexpr std::uint8_t NONANTIALIASED_QUALITY = 3;
 
 } // namespace platform
 

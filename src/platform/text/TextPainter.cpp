@@ -24,10 +24,11 @@ std::uint32_t Blend(std::uint32_t pixel, std::uint32_t text, unsigned coverage) 
 } // namespace
 
 TextPainter::TextPainter(Bitmap& bitmap, const RECT& clip, POINT start, Rotation turn,
-                         COLORREF text, COLORREF background)
+                         COLORREF text, COLORREF background, bool smoothed)
     : bitmap_(bitmap), start_(start), turn_(turn), textPixel_(ToPixel(text)),
       backgroundPixel_(ToPixel(background)), textBit_(ToBit(text)),
-      backgroundBit_(ToBit(background)), writtenTop_(INT_MAX), writtenBottom_(INT_MIN) {
+      backgroundBit_(ToBit(background)), writtenTop_(INT_MAX), writtenBottom_(INT_MIN),
+      smoothed_(smoothed) {
     clip_.left = std::max(clip.left, 0);
     clip_.top = std::max(clip.top, 0);
     clip_.right = std::min(clip.right, bitmap.width);
@@ -114,6 +115,10 @@ void TextPainter::DrawGlyph(const Glyph& glyph, int x, int y) {
             std::uint8_t* row = bitmap_.BitRow(py) + left;
             for (int i = 0; i < count; ++i)
                 if (coverage[i] >= 128) row[i] = textBit_;
+        } else if (!smoothed_) {
+            std::uint32_t* row = bitmap_.ColourRow(py) + left;
+            for (int i = 0; i < count; ++i)
+                if (coverage[i] >= 128) row[i] = textPixel_;
         } else {
             std::uint32_t* row = bitmap_.ColourRow(py) + left;
             for (int i = 0; i < count; ++i) {

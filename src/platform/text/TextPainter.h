@@ -10,9 +10,11 @@ namespace platform {
 
 class TextPainter {
 public:
-    // Draws only inside `clip`, which is cut down to the bitmap.
+    // Draws only inside `clip`, which is cut down to the bitmap. An unsmoothed painter draws
+    // glyphs on colour bitmaps as on monochrome ones: the text colour where the coverage is at
+    // least half, nothing elsewhere.
     TextPainter(Bitmap& bitmap, const RECT& clip, POINT start, Rotation turn, COLORREF text,
-                COLORREF background);
+                COLORREF background, bool smoothed = true);
     // Records the rows that were written, for the caches built on the bitmap's pixels.
     ~TextPainter();
     TextPainter(const TextPainter&) = delete;
@@ -23,7 +25,8 @@ public:
     // The same in the text colour: the underline of a prefixed character.
     void FillTextBox(int x, int y, int width, int height);
     // Draws a glyph whose pen position on the baseline is (x, y): blended by coverage into a
-    // colour bitmap, as set bits where the coverage is at least half into a monochrome one.
+    // colour bitmap (when smoothed), as set bits where the coverage is at least half into a
+    // monochrome one.
     void DrawGlyph(const Glyph& glyph, int x, int y);
 
 private:
@@ -41,6 +44,7 @@ private:
     std::uint8_t backgroundBit_;
     int writtenTop_;
     int writtenBottom_;
+    bool smoothed_;
 };
 
 } // namespace platform

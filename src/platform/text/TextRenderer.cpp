@@ -103,8 +103,11 @@ int DrawTextA(HDC hdc, const char* text, int length, RECT* rect, unsigned format
     RECT clip = *rect;
     if (format & DT_NOCLIP) clip = RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
 
+    // Chosen: Unsmoothed text. A font asked for with NONANTIALIASED_QUALITY is drawn without
+    // smoothing, as GDI draws it: every pixel is the text colour or untouched.
+    const bool smoothed = hdc->font->logFont.lfQuality != NONANTIALIASED_QUALITY;
     TextPainter painter(*hdc->bitmap, clip, start, Rotation::Of(font.Escapement()), hdc->textColour,
-                        hdc->bkColour);
+                        hdc->bkColour, smoothed);
     // Chosen: Prefix underline. One row (more for big fonts) halfway down the descent, as wide
     // as the character's advance.
     const int underlineBelow = std::max(1, (lineHeight - font.Ascent()) / 2);
