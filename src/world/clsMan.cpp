@@ -16,12 +16,6 @@ using platform::RoundEven;
 
 namespace {
 
-void Hsv(std::int32_t colour, double& h, double& s, double& v) {
-    double r = 0, g = 0, b = 0;
-    SplitColour(colour, r, g, b);
-    RgbToHsv(r, g, b, h, s, v);
-}
-
 bool Hold(std::uint8_t key) {
     return gKeyboard->KeyHold(key);
 }
@@ -40,22 +34,6 @@ double TowardColumnMiddle(double x, double share) {
 }
 
 } // namespace
-
-bool IsRed(std::int32_t c) {
-    if (c == -2) return false;
-    double h = 0, s = 0, v = 0;
-    Hsv(c, h, s, v);
-    return v >= 0.6 && s > 0.9 && s < 1.1 && h > -0.015 && h < 0.015;
-}
-
-bool IsGrip(std::int32_t c) {
-    if (c == -2) return false;
-    if (c == gColourWhite) return true;
-    double h = 0, s = 0, v = 0;
-    Hsv(c, h, s, v);
-    return (v >= gColourLimit && s > 0.6 && s < 0.8 && h > 0.204 && h < 0.234) ||
-           (v >= gColourLimit && s > 0.58 && s < 0.78 && h > 0.152 && h < 0.182);
-}
 
 void clsMan::Initialize() {
     mX = 0;
@@ -283,9 +261,7 @@ void clsMan::SwordHit() {
         cell(i, x, y);
         const std::int32_t c = Probe(x, y);
         if (c == -2 || c == gColourWhite) continue;
-        double h = 0, s = 0, v = 0;
-        Hsv(c, h, s, v);
-        if (v < gColourLimit || !(0.5 < s && s <= 1) || !(0.151 < h && h < 0.181)) break;
+        if (!IsFlesh(c)) break; // any other solid cell blocks the blade
         monster.SetColour2(x, y, static_cast<std::int32_t>(platform::RGB(96, 96, 96)));
         const double r1 = platform::Rnd(), r2 = platform::Rnd();
         form.mParticles->Add(mx + sx, my + sy, r1 * 0.5 - 0.25 + sx * 0.25,

@@ -2,6 +2,8 @@
 // strikes it with a charged sword. Everything he touches he learns from the colour probe.
 #pragma once
 
+#include "world/ColourRole.h"
+
 #include <cstdint>
 
 namespace game {
@@ -37,8 +39,6 @@ private:
     std::int32_t mSwordFrame = 0;
 };
 
-// The swordsman's two colour tests.
-bool IsRed(std::int32_t pColour);
-bool IsGrip(std::int32_t pColour);
+// The swordsman's colour tests (IsRed, IsGrip, IsFlesh) are in ColourRole.h.
 
 } // namespace game

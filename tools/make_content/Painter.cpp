@@ -1,8 +1,10 @@
 #include "Painter.h"
 
+#include "graphics/modGraphic.h"
 #include "platform/pictures/GifWriter.h"
 #include "platform/pictures/PngWriter.h"
 #include "platform/text/Text.h"
+#include "world/ColourRole.h"
 
 #include <algorithm>
 #include <array>
@@ -19,39 +21,9 @@ using namespace platform;
 
 namespace {
 
-struct Hsv {
-    double h, s, v; // each 0..1
-};
-
-Hsv ToHsv(COLORREF c) {
-    const double r = (c & 0xFF) / 255.0, g = ((c >> 8) & 0xFF) / 255.0,
-                 b = ((c >> 16) & 0xFF) / 255.0;
-    const double max = std::max({r, g, b}), min = std::min({r, g, b});
-    const double range = max - min;
-    Hsv hsv{0, max > 0 ? range / max : 0, max};
-    if (range > 0) {
-        double h = max == r   ? (g - b) / range
-                   : max == g ? 2 + (b - r) / range
-                              : 4 + (r - g) / range;
-        h /= 6;
-        hsv.h = h < 0 ? h + 1 : h;
-    }
-    return hsv;
-}
-
+// The game's own colour test decides what a monster's colour is; the maker only names the roles.
 Role Classify(COLORREF c) {
-    if (c == kSeeThrough) return Role::SeeThrough;
-    if (c == kWeakSpot) return Role::WeakSpot;
-    const Hsv hsv = ToHsv(c);
-    if (hsv.v < 0.65) return Role::Dark;
-    const bool grip = (hsv.s > 0.6 && hsv.s < 0.8 && hsv.h > 0.204 && hsv.h < 0.234) ||
-                      (hsv.s > 0.58 && hsv.s < 0.78 && hsv.h > 0.152 && hsv.h < 0.182);
-    const bool flesh = hsv.s > 0.5 && hsv.h > 0.151 && hsv.h < 0.181;
-    if (grip && flesh) return Role::GripFlesh;
-    if (grip) return Role::Grip;
-    if (flesh) return Role::Flesh;
-    if (hsv.s > 0.9 && hsv.h < 0.015) return Role::Burning;
-    return Role::Body;
+    return game::RoleOf(static_cast<std::int32_t>(c & 0xFFFFFF));
 }
 
 struct RoleName {
@@ -63,14 +35,8 @@ constexpr std::array<RoleName, 7> kRoleNames = {{{"body", Role::Body},
                                                  {"grip", Role::Grip},
                                                  {"flesh", Role::Flesh},
                                                  {"grip-flesh", Role::GripFlesh},
-                                                 {"red", Role::Burning},
-                                                 {"white", Role::WeakSpot}}};
-
-const char* NameOf(Role role) {
-    for (const RoleName& name : kRoleNames)
-        if (name.role == role) return name.word;
-    return role == Role::SeeThrough ? "see-through" : "none";
-}
+                                                 {"red", Role::Red},
+                                                 {"white", Role::White}}};
 
 bool IsPoint(const std::string& word) {
     return word.find(',') != std::string::npos;
@@ -97,8 +63,7 @@ double Jag(double x) {
 // Whether the game lets the swordsman pass through this pixel.
 bool Open(const Canvas& canvas, int x, int y) {
     if (!canvas.Inside(x, y)) return true;
-    const Role role = Classify(canvas.At(x, y));
-    return role == Role::SeeThrough || role == Role::Dark;
+    return !game::IsSolidRole(Classify(canvas.At(x, y)));
 }
 
 } // namespace
@@ -174,11 +139,13 @@ void Painter::Run(const Statement& s) {
                 throw std::runtime_error(Where(s) + ": '" + s.words[4] + "' is not a role");
             roles_[colour] = name->role;
             if (Classify(colour) != name->role) {
-                const Hsv hsv = ToHsv(colour);
+                double r = 0, g = 0, b = 0, h = 0, sat = 0, v = 0;
+                game::SplitColour(static_cast<std::int32_t>(colour), r, g, b);
+                game::RgbToHsv(r, g, b, h, sat, v);
                 char text[200];
                 std::snprintf(
                     text, sizeof text, ": %s (H %.3f S %.3f V %.3f) is %s to the game, not %s",
-                    Word(s, 0).c_str(), hsv.h, hsv.s, hsv.v, NameOf(Classify(colour)), name->word);
+                    Word(s, 0).c_str(), h, sat, v, game::RoleName(Classify(colour)), name->word);
                 throw std::runtime_error(Where(s) + text);
             }
         }

@@ -3,6 +3,7 @@
 
 #include "Canvas.h"
 #include "Description.h"
+#include "world/ColourRole.h"
 
 #include <filesystem>
 #include <map>
@@ -14,7 +15,7 @@ namespace content {
 
 // What the game makes of a monster's pixel; a description names the role it means each colour
 // to have, and the maker refuses a colour that the game would read otherwise.
-enum class Role { None, SeeThrough, Dark, WeakSpot, Grip, Flesh, GripFlesh, Burning, Body };
+using Role = game::ColourRole;
 
 class Painter {
 public:

@@ -1,10 +1,12 @@
-// Writes a bitmap as a single-frame GIF, for the tool that draws the game's own pictures.
+// Writes a bitmap as a single-frame GIF, for the tool that draws the game's own pictures, and a
+// run of bitmaps as an animated GIF, for the tool that previews a monster's movements.
 // Covers: the tools' picture saving (not a Windows call). Behind it: giflib.
 #pragma once
 
 #include "platform/gdi/GdiObjects.h"
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -16,5 +18,13 @@ namespace platform {
 // colours or is too large for a GIF, or the file cannot be written; a file that failed part
 // way is removed.
 void SaveGif(const Bitmap& bitmap, const std::string& path);
+
+// Writes the frames, all of one size, as an animation that plays over and over, each frame shown
+// for delayCentiseconds hundredths of a second. Colours are exact as in SaveGif: one colour table
+// serves every frame when their colours together fit 256, else each frame has its own, and a
+// frame with more than 256 colours is refused. Throws RuntimeError(kPlatformError, ...) naming
+// the file when there are no frames, their sizes differ, the delay does not fit, or as SaveGif.
+void SaveAnimatedGif(const std::vector<const Bitmap*>& frames, int delayCentiseconds,
+                     const std::string& path);
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/pictures/PictureLoader.h"
 #include "platform/runtime/RuntimeError.h"
+#include "tools/GifFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,88 @@ TEST_F(GifWriterTest, UnwritablePathIsRefused) {
     // A folder where the file should be cannot be opened for writing either.
     std::filesystem::create_directories(folder_ / "taken.gif");
     ExpectFailureNaming(*bitmap, PathOf("taken.gif"), "Cannot create");
+}
+
+struct AnimationCase {
+    const char* name;
+    int frames;
+    int delay;
+    bool localTables;
+    std::function<std::uint32_t(int, int, int)> pixel; // frame, x, y
+};
+
+TEST_F(GifWriterTest, AnimatedFramesSurviveTheRoundTripWithTheirDelay) {
+    const AnimationCase cases[] = {
+        {"a square moving over a field, one colour table", 4, 10, false,
+         [](int f, int x, int y) {
+             return x >= f * 3 && x < f * 3 + 4 && y >= 2 && y < 6 ? 0xFFFFFFu : 0x94BE39u;
+         }},
+        // 200 colours a frame, shifted each frame: 600 in all, so each frame has its own table.
+        {"too many colours in all for one table", 3, 2, true,
+         [](int f, int x, int y) {
+             return static_cast<std::uint32_t>(((y * 20 + x) % 200 + f * 200) * 0x010203 &
+                                               0xFFFFFF);
+         }},
+    };
+    for (const AnimationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BitmapPtr> frames;
+        std::vector<const Bitmap*> pointers;
+        for (int f = 0; f < c.frames; ++f) {
+            frames.push_back(Painted(20, 10, [&](int x, int y) { return c.pixel(f, x, y); }));
+            pointers.push_back(frames.back().get());
+        }
+        const std::string path = PathOf("animation.gif");
+        SaveAnimatedGif(pointers, c.delay, path);
+        const testing_support::GifFrames gif =
+            testing_support::WalkGif(testing_support::ReadBytes(path));
+        ASSERT_EQ(gif.frames.size(), static_cast<std::size_t>(c.frames));
+        EXPECT_TRUE(gif.loops);
+        EXPECT_EQ(gif.delays, std::vector<int>(c.frames, c.delay));
+        EXPECT_EQ(gif.localTables, std::vector<bool>(c.frames, c.localTables));
+        for (int f = 0; f < c.frames; ++f) {
+            const std::vector<std::uint8_t> one = gif.Frame(static_cast<std::size_t>(f));
+            const BitmapPtr read(LoadPictureFromMemory(one, "frame"));
+            ASSERT_EQ(read->width, 20);
+            ASSERT_EQ(read->height, 10);
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 20; ++x)
+                    ASSERT_EQ(read->ColourRow(y)[x], c.pixel(f, x, y))
+                        << "frame " << f << " at " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(GifWriterTest, AnimationsThatCannotBeWrittenAreRefused) {
+    const BitmapPtr small = Painted(4, 4, [](int, int) { return 0x123456u; });
+    const BitmapPtr wide = Painted(5, 4, [](int, int) { return 0x123456u; });
+    const BitmapPtr busy =
+        Painted(257, 1, [](int x, int) { return static_cast<std::uint32_t>(x * 0x000101); });
+    struct Case {
+        const char* name;
+        std::vector<const Bitmap*> frames;
+        int delay;
+        const char* why;
+    } cases[] = {
+        {"no frames", {}, 5, "no frames"},
+        {"frames of two sizes", {small.get(), wide.get()}, 5, "differ in size"},
+        {"a frame of 257 colours", {busy.get()}, 5, "256 colours"},
+        {"a negative delay", {small.get()}, -1, "delay"},
+        {"a delay past 16 bits", {small.get()}, 65536, "delay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = PathOf("refused.gif");
+        try {
+            SaveAnimatedGif(c.frames, c.delay, path);
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.Number(), kPlatformError);
+            EXPECT_NE(error.Text().find("'" + path + "'"), std::string::npos) << error.Text();
+            EXPECT_NE(error.Text().find(c.why), std::string::npos) << error.Text();
+        }
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
 }
 
 } // namespace

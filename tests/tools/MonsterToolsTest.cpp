@@ -1,0 +1,238 @@
+// The two monster tools run as programs, as a monster maker runs them: monster-check on small
+// pictures drawn here (one problem each, and one fit monster), and monster-preview on a shipped
+// monster, whose GIF is read back frame by frame.
+#include "platform/gdi/GdiObjects.h"
+#include "platform/pictures/GifWriter.h"
+#include "platform/pictures/PictureLoader.h"
+#include "tools/GifFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DeleteBitmap {
+    void operator()(platform::Bitmap* bitmap) const { platform::DeleteObject(bitmap); }
+};
+using BitmapPtr = std::unique_ptr<platform::Bitmap, DeleteBitmap>;
+
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+    std::vector<std::string> errLines;
+};
+
+class MonsterTools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("monster-tools-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    static std::string Quote(const std::string& text) {
+        std::string quoted = "'";
+        for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return quoted + "'";
+    }
+    static std::string Slurp(const fs::path& path) {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    ProgramRun Start(const std::string& program, const std::vector<std::string>& args) {
+        std::string command = Quote(program);
+        // Appended piece by piece: g++ 12 warns falsely about " " + a temporary string.
+        for (const std::string& arg : args) {
+            command += ' ';
+            command += Quote(arg);
+        }
+        command += " > ";
+        command += Quote((folder_ / "out.txt").string());
+        command += " 2> ";
+        command += Quote((folder_ / "err.txt").string());
+        ProgramRun run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = Slurp(folder_ / "out.txt");
+        run.err = Slurp(folder_ / "err.txt");
+        std::istringstream lines(run.err);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty()) run.errLines.push_back(line);
+        return run;
+    }
+
+    // A monster drawn with letters ('.' see-through, 'b' body, 'g' grip, 'w' white), each
+    // letter a block of `scale` cells, written as a GIF.
+    std::string Draw(const std::string& name, const std::vector<std::string>& rows, int scale) {
+        const int width = static_cast<int>(rows[0].size()) * scale;
+        const int height = static_cast<int>(rows.size()) * scale;
+        platform::Bitmap bitmap(width, height, false);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const char c = rows[y / scale][x / scale];
+                bitmap.ColourRow(y)[x] = c == 'b'   ? 0xC8C8D2u
+                                         : c == 'g' ? 0x94BE39u
+                                         : c == 'w' ? 0xFFFFFFu
+                                                    : 0u;
+            }
+        const std::string path = (folder_ / name).string();
+        platform::SaveGif(bitmap, path);
+        return path;
+    }
+
+    // Ladders up both ends of a slab, three weak spots on top, far enough apart.
+    std::vector<std::string> FitRows() const {
+        return {"..w.....w.....w..", "gbbbbbbbbbbbbbbbg", "gbbbbbbbbbbbbbbbg"};
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(MonsterTools, CheckPassesAFitMonsterAndWritesItsMap) {
+    const std::string fit = Draw("01 Fit 0.gif", FitRows(), 5);
+    const std::string map = (folder_ / "map.png").string();
+    const ProgramRun run = Start(MONSTER_CHECK, {"--map", map, fit});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Fit"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Weak spots     3"), std::string::npos) << run.out;
+    const BitmapPtr picture(platform::LoadPicture(map));
+    EXPECT_EQ(picture->width, 17 * 5 * 3);
+    EXPECT_EQ(picture->height, 3 * 5 * 6);
+    // Cell (1, 7) of the left ladder in the map's grip colour; (20, 7) in its body grey.
+    EXPECT_EQ(picture->ColourRow(7 * 6 + 2)[1 * 3 + 1], 0x28BE3Cu);
+    EXPECT_EQ(picture->ColourRow(7 * 6 + 2)[20 * 3 + 1], 0x969696u);
+}
+
+TEST_F(MonsterTools, CheckGivesOneLinePerProblemNamingTheFileAndStatusOne) {
+    // Two weak spots only; the right ladder gone, so neither can be reached from the right.
+    const std::string lopsided =
+        Draw("02 Lopsided 0.gif", {"..w.....w....", "gbbbbbbbbbbbb", "gbbbbbbbbbbbb"}, 5);
+    const std::string junk = (folder_ / "03 Junk 0.gif").string();
+    std::ofstream(junk) << "not a picture";
+    const std::string badName = Draw("04 Bad .gif", FitRows(), 5);
+    const std::string fit = Draw("05 Fit 0.gif", FitRows(), 5);
+
+    const ProgramRun run = Start(MONSTER_CHECK, {lopsided, junk, badName, fit});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {lopsided, ": 2 weak spots"},
+        {lopsided,
+         ": weak spot 1 (at x 10-14, y 0-4) cannot be reached by climbing from the ground "
+         "on the right"},
+        {lopsided, ": weak spot 2 (at x 40-44, y 0-4) cannot be reached by climbing from the "
+                   "ground on the right"},
+        {junk, ": the picture does not load: "},
+        {badName, ": the game rejects the name: Movement portion"},
+    };
+    ASSERT_EQ(run.errLines.size(), expected.size()) << run.err;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(run.errLines[i].rfind(expected[i].first + expected[i].second, 0), 0u)
+            << run.errLines[i];
+}
+
+TEST_F(MonsterTools, CheckAndPreviewExplainThemselves) {
+    for (const char* program : {MONSTER_CHECK, MONSTER_PREVIEW}) {
+        SCOPED_TRACE(program);
+        const ProgramRun help = Start(program, {"--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find("usage:"), std::string::npos);
+        const ProgramRun none = Start(program, {});
+        EXPECT_EQ(none.status, 2);
+        EXPECT_NE(none.err.find("usage:"), std::string::npos);
+    }
+}
+
+TEST_F(MonsterTools, PreviewRefusesAPictureThatDoesNotLoad) {
+    const std::string junk = (folder_ / "03 Junk 0.gif").string();
+    std::ofstream(junk) << "not a picture";
+    const ProgramRun run = Start(MONSTER_PREVIEW, {junk, "-o", (folder_ / "out.gif").string()});
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.errLines.size(), 1u) << run.err;
+    EXPECT_EQ(run.errLines[0].rfind(junk + ": the picture does not load: ", 0), 0u);
+    EXPECT_FALSE(fs::exists(folder_ / "out.gif"));
+}
+
+// The centre of the pixels that have one of the monster's own colours, and how many there are.
+struct Spread {
+    double x = 0, y = 0;
+    long count = 0;
+};
+
+Spread MonsterPixels(const platform::Bitmap& frame, const std::set<std::uint32_t>& colours) {
+    Spread spread;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            if (colours.count(frame.ColourRow(y)[x]) != 0) {
+                spread.x += x;
+                spread.y += y;
+                ++spread.count;
+            }
+    if (spread.count > 0) {
+        spread.x /= static_cast<double>(spread.count);
+        spread.y /= static_cast<double>(spread.count);
+    }
+    return spread;
+}
+
+TEST_F(MonsterTools, PreviewOfAShippedMonsterMovesFrameByFrame) {
+    std::vector<fs::path> shipped;
+    for (const auto& entry : fs::directory_iterator(fs::path(CONTENT_DIR) / "Monsters"))
+        shipped.push_back(entry.path());
+    ASSERT_FALSE(shipped.empty());
+    const fs::path monster = *std::min_element(shipped.begin(), shipped.end());
+    const std::string out = (folder_ / "preview.gif").string();
+    const int seconds = 2, step = 10;
+    const ProgramRun run =
+        Start(MONSTER_PREVIEW,
+              {monster.string(), "-o", out, "--seconds", std::to_string(seconds), "--step",
+               std::to_string(step), "--images", (fs::path(CONTENT_DIR) / "images").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("code 3 of 3"), std::string::npos) << "a progress line: " << run.err;
+
+    const testing_support::GifFrames gif =
+        testing_support::WalkGif(testing_support::ReadBytes(out));
+    ASSERT_EQ(gif.frames.size(), static_cast<std::size_t>(3 * seconds * 50 / step));
+    EXPECT_EQ(gif.delays, std::vector<int>(gif.frames.size(), 2 * step)) << "20 ms a game frame";
+
+    const BitmapPtr picture(platform::LoadPicture(monster.string()));
+    std::set<std::uint32_t> colours(picture->colour.begin(), picture->colour.end());
+    colours.erase(0); // see-through
+    std::vector<Spread> spreads;
+    for (std::size_t f = 0; f < gif.frames.size(); ++f) {
+        const BitmapPtr frame(platform::LoadPictureFromMemory(gif.Frame(f), "frame"));
+        spreads.push_back(MonsterPixels(*frame, colours));
+    }
+    // It rises out of the ground: ever more of it shows, and where it shows moves.
+    EXPECT_GT(spreads.back().count, spreads.front().count + 100);
+    int moves = 0;
+    for (std::size_t f = 1; f < spreads.size(); ++f)
+        if (spreads[f].count > 0 && spreads[f - 1].count > 0 &&
+            std::hypot(spreads[f].x - spreads[f - 1].x, spreads[f].y - spreads[f - 1].y) >= 0.5)
+            ++moves;
+    EXPECT_GE(moves, 3) << "the monster's pixels stand still";
+}
+
+} // namespace
