@@ -217,6 +217,8 @@ void clsMonster::MonsterMotion() {
             if (!clinging || platform::Rnd() < 0.2) mMoveCounter2 = 1;
         }
     } else if (code == 40 || code == 41) {
+        // Kept: Floaters dip into the ground. The circle starts downward, so a floater sinks partly
+        // into the ground now and then; that is when the swordsman can board it.
         const double dx = code == 40 ? 400 : 300, dy = code == 40 ? 400 : 200;
         const double c = mMoveCounter + 1;
         mMoveCounter = c;

@@ -107,6 +107,8 @@ std::unique_ptr<SoundDecoder> OpenSound(BOOL mem, const void* file, QWORD offset
 
 } // namespace
 
+// Chosen: Audio start-up. OpenAL Soft's default device, with a context at the asked rate; only
+// device -1 is known.
 BOOL BASS_Init(int device, DWORD freq, DWORD, void*, const void*) {
     std::lock_guard lock(gMutex);
     if (gLibrary.device) return Fail<BOOL>(BASS_ERROR_ALREADY);
