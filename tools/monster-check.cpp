@@ -11,6 +11,7 @@
 // 3 x 6 as in the game, with the weak spots numbered.
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/GdiOwner.h"
 #include "platform/pictures/PngWriter.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/text/Text.h"
@@ -131,23 +132,16 @@ void Report(const MonsterSurvey& survey) {
     }
 }
 
-struct DeleteGdi {
-    void operator()(platform::GdiObject* object) const { platform::DeleteObject(object); }
-};
-struct DeleteDc {
-    void operator()(platform::DeviceContext* dc) const { platform::DeleteDC(dc); }
-};
-
 // Each weak spot's number on a small dark-blue label just right of it (left of it at the
 // picture's right edge), so that the white stays in sight.
 void NumberWeakSpots(const MonsterSurvey& survey, platform::Bitmap& map) {
-    std::unique_ptr<platform::DeviceContext, DeleteDc> dc(platform::CreateCompatibleDC(nullptr));
+    platform::DcPtr dc(platform::CreateCompatibleDC(nullptr));
     const platform::HGDIOBJ oldBitmap = platform::SelectObject(dc.get(), &map);
     platform::LOGFONTA logFont;
     logFont.lfHeight = -14;
     logFont.lfWeight = platform::FW_BOLD;
     std::strncpy(logFont.lfFaceName, "DejaVu Sans", sizeof logFont.lfFaceName - 1);
-    std::unique_ptr<platform::Font, DeleteGdi> font(platform::CreateFontIndirectA(&logFont));
+    platform::GdiPtr<platform::Font> font(platform::CreateFontIndirectA(&logFont));
     const platform::HGDIOBJ oldFont = platform::SelectObject(dc.get(), font.get());
     platform::SetBkMode(dc.get(), platform::TRANSPARENT);
     platform::SetTextColor(dc.get(), platform::RGB(255, 255, 255));
@@ -172,7 +166,7 @@ void NumberWeakSpots(const MonsterSurvey& survey, platform::Bitmap& map) {
 }
 
 void WriteMap(const MonsterSurvey& survey, const std::string& path) {
-    std::unique_ptr<platform::Bitmap, DeleteGdi> map(platform::CreateBitmap(
+    platform::GdiPtr<platform::Bitmap> map(platform::CreateBitmap(
         survey.Width() * kScaleX, survey.Height() * kScaleY, 1, 32, nullptr));
     if (!map)
         throw platform::RuntimeError(platform::kPlatformError,

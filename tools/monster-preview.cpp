@@ -9,6 +9,7 @@
 // file; the other problems monster-check finds are listed the same way and give status 1, but
 // the preview is still written.
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/GdiOwner.h"
 #include "platform/pictures/GifWriter.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/system/Clock.h"
@@ -57,10 +58,7 @@ void Usage(std::FILE* out) {
                  GAME_IMAGES_DIR);
 }
 
-struct DeleteBitmap {
-    void operator()(platform::Bitmap* bitmap) const { platform::DeleteObject(bitmap); }
-};
-using BitmapPtr = std::unique_ptr<platform::Bitmap, DeleteBitmap>;
+using BitmapPtr = platform::GdiPtr<platform::Bitmap>;
 
 // Every n-th pixel of the field in both directions.
 BitmapPtr Sample(const platform::Bitmap& field, int n) {

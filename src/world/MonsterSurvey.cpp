@@ -1,4 +1,5 @@
 #include "world/MonsterSurvey.h"
+#include "platform/gdi/GdiOwner.h"
 
 #include "graphics/kelSprites3.h"
 #include "platform/gdi/GdiObjects.h"
@@ -25,10 +26,6 @@ constexpr std::array<std::pair<int, int>, 8> kDirections = {
 bool UsableFlags(std::uint8_t f) {
     return (f & kOpen) != 0 && (f & (kFooting | kCling)) != 0 && (f & kNearRed) == 0;
 }
-
-struct DeleteBitmap {
-    void operator()(platform::Bitmap* bitmap) const { platform::DeleteObject(bitmap); }
-};
 
 std::string Describe(const MonsterSurvey::WeakSpot& spot) {
     return "at x " + std::to_string(spot.topLeft.x) + "-" + std::to_string(spot.bottomRight.x) +
@@ -73,7 +70,7 @@ MonsterSurvey MonsterSurvey::FromFile(const std::string& pPath) {
     }
     std::vector<std::int32_t> colours;
     try {
-        const std::unique_ptr<platform::Bitmap, DeleteBitmap> picture(platform::LoadPicture(pPath));
+        const platform::GdiPtr<platform::Bitmap> picture(platform::LoadPicture(pPath));
         survey.width_ = picture->width;
         survey.height_ = picture->height;
         colours.reserve(picture->colour.size());

@@ -2,6 +2,7 @@
 // pictures drawn here (one problem each, and one fit monster), and monster-preview on a shipped
 // monster, whose GIF is read back frame by frame.
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/GdiOwner.h"
 #include "platform/pictures/GifWriter.h"
 #include "platform/pictures/PictureLoader.h"
 #include "tools/GifFrames.h"
@@ -27,10 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct DeleteBitmap {
-    void operator()(platform::Bitmap* bitmap) const { platform::DeleteObject(bitmap); }
-};
-using BitmapPtr = std::unique_ptr<platform::Bitmap, DeleteBitmap>;
+using BitmapPtr = platform::GdiPtr<platform::Bitmap>;
 
 struct ProgramRun {
     int status = -1;

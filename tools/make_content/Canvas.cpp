@@ -1,5 +1,6 @@
 #include "Canvas.h"
 
+#include "platform/gdi/GdiOwner.h"
 #include "platform/text/Text.h"
 
 #include <cstring>
@@ -10,29 +11,6 @@ namespace content {
 using namespace platform;
 
 namespace {
-
-struct DeleteGdi {
-    void operator()(GdiObject* object) const { DeleteObject(object); }
-};
-template <class T> using GdiPtr = std::unique_ptr<T, DeleteGdi>;
-
-struct DeleteDc {
-    void operator()(DeviceContext* dc) const { DeleteDC(dc); }
-};
-
-// Puts an object into a context for one drawing call and takes it out again, so that the
-// object can be deleted afterwards.
-class Selection {
-public:
-    Selection(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-    ~Selection() { SelectObject(dc_, old_); }
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
 
 GdiPtr<Font> BoldArial(int pixelHeight) {
     LOGFONTA logFont;
@@ -45,7 +23,7 @@ GdiPtr<Font> BoldArial(int pixelHeight) {
 } // namespace
 
 struct Canvas::Gdi {
-    std::unique_ptr<DeviceContext, DeleteDc> dc;
+    DcPtr dc;
     GdiPtr<Bitmap> bitmap;
     std::optional<Selection> selection; // dropped first, so the bitmap can be deleted
 

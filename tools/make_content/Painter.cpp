@@ -499,9 +499,10 @@ void Painter::Draw(const Statement& s, int mirrorX, int flipY) {
     } else if (v == "tufts") {
         // tufts COLOUR X...: one pixel on top of the surface at each column.
         const COLORREF colour = Colour(s, 0);
+        const std::vector<int> tops = Tops(c);
         for (std::size_t i = 1; i < s.words.size(); ++i) {
             const int x = px(POINT{Int(s, i), 0}).x;
-            if (x >= 0 && x < c.Width()) c.Dot(x, Tops(c)[static_cast<std::size_t>(x)] - 1, colour);
+            if (x >= 0 && x < c.Width()) c.Dot(x, tops[static_cast<std::size_t>(x)] - 1, colour);
         }
     } else {
         throw std::runtime_error(Where(s) + ": no such statement");

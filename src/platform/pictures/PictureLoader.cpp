@@ -2,6 +2,7 @@
 // walked and the size its header states is weighed against the limit, then the decoder's own
 // reading of the header is weighed again, as that is what it will allocate for.
 #include "platform/pictures/PictureLoader.h"
+#include "platform/gdi/GdiOwner.h"
 
 #include "platform/gdi/GdiObjects.h"
 #include "platform/pictures/PictureCheck.h"
@@ -42,10 +43,6 @@ std::string Size(std::int64_t width, std::int64_t height) {
 
 struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-struct DeleteBitmap {
-    void operator()(Bitmap* bitmap) const { DeleteObject(bitmap); }
 };
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
@@ -147,8 +144,7 @@ HBITMAP LoadPictureFromMemory(std::span<const std::uint8_t> bytes, const std::st
     if (decoded.width != width || decoded.height != height)
         Fail(quoted + " is damaged: its header and its image disagree on the size");
 
-    std::unique_ptr<Bitmap, DeleteBitmap> bitmap(
-        CreateBitmap(decoded.width, decoded.height, 1, 32, nullptr));
+    GdiPtr<Bitmap> bitmap(CreateBitmap(decoded.width, decoded.height, 1, 32, nullptr));
     if (!bitmap) Fail(quoted + " is too large (" + Size(width, height) + ")");
     const std::uint8_t* rgba = decoded.rgba.get();
     for (std::uint32_t& pixel : bitmap->colour) {

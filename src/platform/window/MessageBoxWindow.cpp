@@ -1,4 +1,5 @@
 #include "platform/window/MessageBoxWindow.h"
+#include "platform/gdi/GdiOwner.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/runtime/Cp1252.h"
@@ -25,13 +26,6 @@ constexpr int kButtonHeight = 28;
 constexpr COLORREF kFace = RGB(240, 240, 240);
 constexpr COLORREF kInk = RGB(0, 0, 0);
 constexpr COLORREF kButtonEdge = RGB(112, 112, 112);
-
-struct DcDeleter {
-    void operator()(DeviceContext* dc) const { DeleteDC(dc); }
-};
-struct ObjectDeleter {
-    void operator()(void* object) const { DeleteObject(static_cast<HGDIOBJ>(object)); }
-};
 
 int TextWidth(HDC dc, const std::string& text) {
     POINT size{};
@@ -65,7 +59,7 @@ std::vector<std::string> WrapLines(HDC dc, const std::string& text, int limit) {
 
 // An outline one pixel wide, inside [left, right) x [top, bottom).
 void Outline(HDC dc, const RECT& box, COLORREF colour) {
-    const std::unique_ptr<void, ObjectDeleter> pen(CreatePen(PS_SOLID, 1, colour));
+    const GdiPtr<Pen> pen(CreatePen(PS_SOLID, 1, colour));
     HGDIOBJ oldPen = SelectObject(dc, static_cast<HGDIOBJ>(pen.get()));
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, box.left, box.top, box.right, box.bottom);
@@ -81,12 +75,12 @@ bool ShowMessageBoxWindow(const std::string& text, const std::string& caption) {
     } catch (const RuntimeError&) {
         return false;
     }
-    const std::unique_ptr<DeviceContext, DcDeleter> dc(CreateCompatibleDC(nullptr));
+    const DcPtr dc(CreateCompatibleDC(nullptr));
     LOGFONTA logFont{};
     logFont.lfHeight = -15;
     logFont.lfWeight = FW_NORMAL;
     std::strcpy(logFont.lfFaceName, "Sans");
-    const std::unique_ptr<void, ObjectDeleter> font(CreateFontIndirectA(&logFont));
+    const GdiPtr<Font> font(CreateFontIndirectA(&logFont));
     HGDIOBJ oldFont = SelectObject(dc.get(), static_cast<HGDIOBJ>(font.get()));
 
     // Texts of the game are UTF-8 where they carry a file name; the box draws in the code page.
@@ -100,14 +94,13 @@ bool ShowMessageBoxWindow(const std::string& text, const std::string& caption) {
     const int textHeight = static_cast<int>(lines.size()) * cell.y;
     const int height = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
 
-    const std::unique_ptr<Bitmap, ObjectDeleter> bitmap(
-        CreateBitmap(width, height, 1, 32, nullptr));
+    const GdiPtr<Bitmap> bitmap(CreateBitmap(width, height, 1, 32, nullptr));
     if (!bitmap) {
         SelectObject(dc.get(), oldFont);
         return false;
     }
     HGDIOBJ oldBitmap = SelectObject(dc.get(), bitmap.get());
-    const std::unique_ptr<void, ObjectDeleter> face(CreateSolidBrush(kFace));
+    const GdiPtr<Brush> face(CreateSolidBrush(kFace));
     HGDIOBJ oldBrush = SelectObject(dc.get(), static_cast<HGDIOBJ>(face.get()));
     HGDIOBJ oldPen = SelectObject(dc.get(), GetStockObject(NULL_PEN));
     Rectangle(dc.get(), 0, 0, width + 1, height + 1); // a null pen leaves out the far edges

@@ -2,6 +2,7 @@
 // writes must arrive pixel for pixel, since the game sorts grip, flesh and body by exact colour.
 #include "platform/pictures/GifWriter.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/GdiOwner.h"
 #include "platform/pictures/PictureLoader.h"
 #include "platform/runtime/RuntimeError.h"
 #include "tools/GifFrames.h"
@@ -21,10 +22,7 @@
 namespace platform {
 namespace {
 
-struct DeleteBitmap {
-    void operator()(Bitmap* bitmap) const { DeleteObject(bitmap); }
-};
-using BitmapPtr = std::unique_ptr<Bitmap, DeleteBitmap>;
+using BitmapPtr = GdiPtr<Bitmap>;
 
 BitmapPtr MakeBitmap(int width, int height, bool monochrome = false) {
     return BitmapPtr(CreateBitmap(width, height, 1, monochrome ? 1 : 32, nullptr));
