@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -23,7 +24,14 @@ int main(int argc, char** argv) {
     }
     try {
         std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(argv[1]))
+        std::error_code error;
+        std::filesystem::directory_iterator folder(argv[1], error);
+        if (error) {
+            std::fprintf(stderr, "make_content: cannot read the descriptions in %s: %s\n", argv[1],
+                         error.message().c_str());
+            return 1;
+        }
+        for (const auto& entry : folder)
             if (entry.path().extension() == ".txt") files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         if (files.empty()) {
