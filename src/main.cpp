@@ -7,5 +7,5 @@ int main() {
 #ifdef BRONTIDE_FIXED_1024X768
     game::gDisplayProfile = game::DisplayProfile::Fixed1024x768;
 #endif
-    return platform::RunGuarded([] { game::Main(); }, "Quillfern");
+    return platform::RunGuarded([] { game::Main(); });
 }

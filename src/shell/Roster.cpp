@@ -118,7 +118,7 @@ std::optional<platform::RuntimeError> TrySaveRoster() {
 }
 
 void SaveRoster() {
-    if (const auto error = TrySaveRoster()) platform::MessageBoxOk(error->Text(), "Quillfern");
+    if (const auto error = TrySaveRoster()) platform::MessageBoxOk(error->Text());
 }
 
 std::string MonsterPath(const std::string& pName) {

@@ -2,6 +2,7 @@
 
 #include "data/Val.h"
 #include "graphics/modGraphic.h"
+#include "platform/runtime/AppTitle.h"
 #include "platform/runtime/Rounding.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
@@ -31,7 +32,7 @@ std::string ImagePath(const std::string& name) {
 } // namespace
 
 frmMain::frmMain() : platform::Form("frmMain"), picMain(*this) {
-    SetCaption("Quillfern");
+    SetCaption(platform::kAppTitle);
 }
 
 frmMain::~frmMain() = default;

@@ -143,10 +143,9 @@ void clsElements::Draw(bool pForeground) {
         for (std::int32_t j = 1; j <= nx; ++j) {
             for (std::int32_t k = 1; k <= ny; ++k) {
                 if (e.Kind != 0) {
-                    // Chosen: Message boxes of the game's own carry the caption "Quillfern".
+                    // Chosen: Message boxes carry the program's title (kAppTitle) as their caption.
                     platform::MessageBoxOk("Error:clsElements:Type '" + std::to_string(e.Kind) +
-                                               "' not covered by Case.",
-                                           "Quillfern");
+                                           "' not covered by Case.");
                     continue;
                 }
                 const double left = std::floor(((j - 1) * w + x) / gCameraStepX) * gCameraStepX;

@@ -289,8 +289,8 @@ void clsMonster::Move() {
         mY = mY + 1;
         break;
     default:
-        // Chosen: Message boxes of the game's own carry the caption "Quillfern".
-        platform::MessageBoxOk("Error:clsMonster:mState not taken into account!", "Quillfern");
+        // Chosen: Message boxes carry the program's title (kAppTitle) as their caption.
+        platform::MessageBoxOk("Error:clsMonster:mState not taken into account!");
         break;
     }
     CarryMan(oldX, oldY);

@@ -7,19 +7,28 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on a free display of the given size and exports DISPLAY.
+# Starts Xvfb on a free display of the given size and exports DISPLAY; further arguments go to
+# the server (a font path, say).
 start_xvfb() {
   local size=$1
+  shift
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$fifo" >/dev/null 2>&1 &
   XVFB_PID=$!
   local number
   read -r -t 10 number <"$fifo" || fail "Xvfb did not start"
   rm -f "$fifo"
   export DISPLAY=":$number"
-  trap 'kill ${GAME_PID:-} $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
+  trap 'kill ${GAME_PID:-} ${XVFB_PID:-} 2>/dev/null; rm -rf "${WORK:-}"' EXIT
+}
+
+# Ends the X server that start_xvfb started, for a test that tries several.
+stop_xvfb() {
+  kill "$XVFB_PID" 2>/dev/null
+  wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=
 }
 
 # A temporary program folder with the program, the game's pictures and the given monsters.

@@ -1,4 +1,5 @@
 #include "HeadlessGame.h"
+#include "ResourceLimit.h"
 
 #include "platform/system/TextFile.h"
 
@@ -233,16 +234,22 @@ TEST_F(Roster, FailedSaveKeepsTheOldProgressAndSaysWhy) {
     History("a.gif,5\r\n");
     LoadRoster();
     gRoster[1].count = 6;
-    // Something in the way of the temporary file: the save cannot be written.
-    std::filesystem::create_directories(folder / "History.ini.new");
+    // No file can be made beside it: the save cannot be written.
     testing::internal::CaptureStderr();
-    SaveRoster();
+    {
+        const auto noFiles = testing_support::ResourceLimit::NoMoreFiles();
+        SaveRoster();
+    }
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(HistoryFile(), "a.gif,5\r\n");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find((folder / "History.ini").string()), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes[0].find("directory"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("Too many open files"), std::string::npos) << boxes[0];
     EXPECT_NE(err.find("History.ini"), std::string::npos);
+    // Nothing half-written is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().rfind("History.ini.", 0), std::string::npos)
+            << entry.path();
 }
 
 TEST_F(Roster, SaveIntoAFolderThatIsGoneIsReportedNotFatal) {
@@ -262,8 +269,8 @@ TEST_F(Roster, ASaveThatFailsAtExitIsAnErrorAfterTheTeardown) {
     History("a.gif,5\r\n");
     Start();
     Frames(2);
-    std::filesystem::create_directories(folder / "History.ini.new");
     try {
+        const auto noFiles = testing_support::ResourceLimit::NoMoreFiles();
         ShutDown();
         ADD_FAILURE() << "a failed save at exit ended like a good one";
     } catch (const platform::RuntimeError& error) {

@@ -97,7 +97,7 @@ TEST_F(UnsavedProgress, AReadOnlyFolderAtExitIsABoxAndStderrAndStatusOne) {
         if (nobody.Failed()) GTEST_SKIP() << "running as root, and cannot act as nobody here";
         testing::internal::CaptureStderr();
         // As main ends the program: ShutDown, and whatever it raises shown in a box.
-        status = platform::RunGuarded([] { ShutDown(); }, "Quillfern");
+        status = platform::RunGuarded([] { ShutDown(); });
         err = testing::internal::GetCapturedStderr();
     }
     EXPECT_EQ(status, 1);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <system_error>
 
 #include <fcntl.h>
@@ -45,15 +46,43 @@ std::vector<std::string> SplitLines(std::string_view content) {
     return lines;
 }
 
+namespace {
+
+// Opens a new file of its own beside the path, for writing, with a name no other file has:
+// another program's (or another copy of the game's) file of any name is never written over.
+// Answers the descriptor and fills in the name; -1 with errno set when none could be made.
+int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937 pick(seed());
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = path + ".new-";
+        for (int i = 0; i < 8; ++i) temporary += kLetters[letter(pick)];
+        // O_EXCL with O_CREAT also refuses a link of that name, wherever it points.
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
 void ReplaceFile(const std::string& path, const std::string& content) {
-    const std::string temporary = path + ".new";
+    // Mended: A temporary file of its own. The new content goes to a fresh file beside the
+    // path (never a fixed name that another file may already have), removed on any failure.
+    std::string temporary;
     const auto fail = [&](const std::string& what, int code) {
-        std::remove(temporary.c_str());
+        if (!temporary.empty()) ::unlink(temporary.c_str());
         throw RuntimeError(kPlatformError,
                            "Cannot write '" + path + "': " + what + ": " + std::strerror(code));
     };
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) fail("cannot create " + temporary, errno);
+    const int fd = CreateTemporaryBeside(path, temporary);
+    if (fd < 0) {
+        const int code = errno;
+        temporary.clear(); // not ours: never remove a file we did not make
+        fail("cannot create a file beside it", code);
+    }
     std::size_t written = 0;
     while (written < content.size()) {
         const ssize_t n = ::write(fd, content.data() + written, content.size() - written);

@@ -3,8 +3,6 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/window/MessageBoxWindow.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,11 +35,10 @@ void MessageBoxOk(const std::string& text, const std::string& caption) {
         Handler()(text, caption);
         return;
     }
-    // Mended: Message boxes without core fonts. The windowing library's own box needs the X
-    // server's core fonts and fails silently without them; the game then draws its own.
-    if (HaveDisplay() &&
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) != 0)
-        ShowMessageBoxWindow(text, caption);
+    // Mended: One message box on every desktop. The windowing library's own box needs the X
+    // server's core fonts, runs long texts off the screen and waits for a window manager to give
+    // it the keyboard; the game's own box does none of that.
+    if (HaveDisplay()) ShowMessageBoxWindow(text, caption);
 }
 
 int RunGuarded(const std::function<void()>& body, const std::string& caption) {

@@ -29,6 +29,11 @@ std::uint32_t Window::Id() const {
     return SDL_GetWindowID(window_);
 }
 
+bool Window::TakeFocus() {
+    SDL_RaiseWindow(window_);
+    return SDL_SetWindowInputFocus(window_) == 0;
+}
+
 void Window::Present(const Bitmap& image, int left, int top) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr || image.monochrome) return;

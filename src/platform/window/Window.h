@@ -23,6 +23,9 @@ public:
 
     std::uint32_t Id() const;
 
+    // Raises the window and gives it the keyboard; false while it is not on the screen yet.
+    bool TakeFocus();
+
     // Shows the bitmap with its top-left corner at (left, top) of the window; parts outside
     // the window are cut off.
     void Present(const Bitmap& image, int left, int top);
