@@ -21,6 +21,11 @@ start_xvfb() {
   read -r -t 10 number <"$fifo" || fail "Xvfb did not start"
   rm -f "$fifo"
   export DISPLAY=":$number"
+  # E2E_WINDOW_MANAGER=openbox (say) tries every test under a window manager too.
+  if [ -n "${E2E_WINDOW_MANAGER:-}" ]; then
+    "$E2E_WINDOW_MANAGER" >/dev/null 2>&1 &
+    sleep 0.5
+  fi
   trap 'kill ${GAME_PID:-} ${XVFB_PID:-} 2>/dev/null; rm -rf "${WORK:-}"' EXIT
 }
 

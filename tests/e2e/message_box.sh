@@ -96,7 +96,12 @@ for setup in "${setups[@]}"; do
     ink=$(convert "$shot" -crop "${WIDTH}x$((HEIGHT / 2))+$X+$Y" -colorspace gray \
       -format '%[fx:int(255*minima)]' info:)
     [ "$ink" -lt 80 ] || fail "$what: no text in the box (darkest grey $ink)"
-    # Keys go wherever the keyboard is: to the box only if it took it.
+    # Keys go wherever the keyboard is: to the box only if it took it. Without a window manager
+    # the keyboard may follow the pointer, so the pointer goes to a corner, off the box, first.
+    xdotool mousemove 0 0
+    sleep 0.1
+    focus=$(xdotool getwindowfocus -f 2>/dev/null)
+    [ "$focus" = "$box" ] || fail "$what: the box does not have the keyboard (window $focus has)"
     if [ "$closer" = click ]; then
       # Relative to the box: a window manager's frame shifts what the geometry says.
       xdotool mousemove --window "$box" $((WIDTH / 2)) $((HEIGHT - 30)) click 1
@@ -109,8 +114,6 @@ for setup in "${setups[@]}"; do
     grep -q "$deep/History.ini" "$errors" || fail "$what: stderr does not name the file: $(cat "$errors")"
     cmp -s "$deep/History.ini" "$WORK/History.before" || fail "$what: History.ini changed"
     echo "$what: ${WIDTH}x$HEIGHT at $X,$Y, ended with status 1, History.ini untouched"
-    # The pointer goes back to the corner, away from where the next box's button will be.
-    xdotool mousemove 0 0
   done
   [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
   stop_xvfb
