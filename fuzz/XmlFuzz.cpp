@@ -1,6 +1,7 @@
-// The tag reader on random files, read with a random start-tag filter: any bytes must read without
-// a crash or a hang; the listener always sees the stack with "" at its bottom and only open
-// elements above it, and the answer is "" or a report with its heading.
+// The tag reader on random files, read with a random start-tag filter and often after a long
+// filler: any bytes must read without a crash or a hang; the listener always sees the stack with
+// "" at its bottom and only open elements above it, and the answer is "" or a report with its
+// heading.
 #include "data/modXML.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -24,8 +25,11 @@ public:
                      const std::vector<std::string>& pContext, std::string& pErr) override {
         Check(pErr.empty());
         Check(!pContext.empty() && pContext.front().empty());
-        for (std::size_t i = 1; i < pContext.size(); ++i) Check(!pContext[i].empty());
+        // The stack grows only by the name of a start tag, which is never empty; walking the
+        // whole stack at every call would be quadratic in a file of thousands of open elements.
+        Check(pContext.size() == 1 || !pContext.back().empty());
         const bool start = !pTag.empty() && pTag.front() == '<';
+        if (start) Check(pTag.size() > 1);
         const bool end = !pTag.empty() && pTag.back() == '>';
         Check(start || end || pContext.size() > 1 || pTag.empty());
         if (start || end) Check(pText.empty());
@@ -43,7 +47,20 @@ const std::string& Path() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     const std::string filter = in.ConsumeBool() ? in.ConsumeRandomLengthString(12) : "";
-    const std::string content = in.ConsumeRemainingBytesAsString();
+    // The reader takes its file in blocks of 64 KiB. A filler of up to three blocks, a short
+    // pattern repeated, moves whatever the rest of the input holds across the blocks' edges (a
+    // CR LF pair, a tag, an element's text) and can make lines longer than a block, so that
+    // small inputs reach what only files of hundreds of kilobytes would.
+    std::string content;
+    if (in.ConsumeBool()) {
+        const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, 3 << 16);
+        std::string pattern = in.ConsumeRandomLengthString(8);
+        if (pattern.empty()) pattern = "x";
+        content.reserve(length);
+        while (content.size() < length) content += pattern;
+        content.resize(length);
+    }
+    content += in.ConsumeRemainingBytesAsString();
     std::FILE* file = std::fopen(Path().c_str(), "wb");
     if (file == nullptr) return 0;
     std::fwrite(content.data(), 1, content.size(), file);

@@ -107,6 +107,15 @@ void kelAnimation3::Draw(HDC pHDC, HDC pMaskHDC, std::int32_t pLeft, std::int32_
         else
             platform::BitBlt(dest, pLeft, pTop, mWidth, mHeight, src, srcLeft, srcTop, rop);
     };
+    if (sheetMask == nullptr) {
+        // Mended: A sheet without mask draws its frames whole. The blit through the missing mask
+        // did nothing, and the frame's colours were ORed into whatever lay below; now the frame
+        // is copied, and into a sprite it makes its whole rectangle opaque, as the sheet itself
+        // draws without mask.
+        if (pMaskHDC != nullptr) blit(pMaskHDC, sheetMain, BLACKNESS);
+        blit(pHDC, sheetMain, SRCCOPY);
+        return;
+    }
     COLORREF background = 0, text = 0;
     if (pMaskHDC != nullptr) {
         blit(pMaskHDC, sheetMask, SRCAND);
@@ -117,7 +126,7 @@ void kelAnimation3::Draw(HDC pHDC, HDC pMaskHDC, std::int32_t pLeft, std::int32_
         background = SetBkColor(pHDC, RGB(255, 255, 255));
         text = SetTextColor(pHDC, RGB(0, 0, 0));
     }
-    if (!pStretch && sheetMask != nullptr) {
+    if (!pStretch) {
         // The mask pass and the colour pass in one go over the frame's opaque runs.
         MaskedBitBlt(pHDC, pLeft, pTop, mWidth, mHeight, sheetMain, sheetMask, srcLeft, srcTop);
     } else {

@@ -34,7 +34,15 @@ bool clsJoystick::Initialize(std::int32_t pNumber) {
     } catch (...) {
         result = platform::JOYERR_PARMS;
     }
-    if (result != platform::JOYERR_NOERROR) return false;
+    if (result != platform::JOYERR_NOERROR) {
+        // Mended: A failed new Initialize reads as nothing. A reader that had a controller kept
+        // showing that controller's last sticks, pad and enabled flags once it was dead.
+        mJ1Enabled = mJ2Enabled = mPadEnabled = false;
+        mJ1X = mJ1Y = mJ2X = mJ2Y = mPadX = mPadY = 0;
+        mCurrent.fill(false);
+        mPrevious.fill(false);
+        return false;
+    }
     mDead = false;
     Check();
     mJ1Enabled = true;

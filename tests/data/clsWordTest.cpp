@@ -75,8 +75,9 @@ std::string Metrics(const std::map<int, int>& widths) {
 class WordFont : public testing::Test {
 protected:
     // Writes the strip and the metrics text as a font and returns its base path.
-    std::string Font(const std::string& name, const std::string& metrics, int height = kHeight) {
-        const std::string gif = pictures.Write(name + ".gif", 90 * kCell, height, StripPixel);
+    std::string Font(const std::string& name, const std::string& metrics, int height = kHeight,
+                     int width = 90 * kCell) {
+        const std::string gif = pictures.Write(name + ".gif", width, height, StripPixel);
         const std::string base = gif.substr(0, gif.size() - 4);
         std::ofstream(base + ".txt", std::ios::binary) << metrics;
         return base;
@@ -149,6 +150,45 @@ TEST_F(WordFont, ALineBreakAdvancesByNineTenthsOfTheCellRoundedToEven) {
     word.Initialize(Font("tall", Metrics(kWidths), 25), 0);
     EXPECT_EQ(Layout("a\rb").back().Y, 22); // 22.5
     EXPECT_EQ(word.TextInfo("a\rb")[2], 47);
+}
+
+// The cell is the strip's width / 90 rounded, halves to even; a glyph 4 wide sits in the middle
+// of its cell, offset by half the room left, so its place shows the cell width.
+TEST_F(WordFont, TheCellIsTheStripsWidthOverNinetyRounded) {
+    struct Case {
+        int stripWidth, cell;
+    } cases[] = {{899, 10}, {855, 10}, {945, 10}, {850, 9}, {950, 11}, {900, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stripWidth);
+        clsWord font;
+        font.Initialize(
+            Font("w" + std::to_string(c.stripWidth), Metrics({{'d', 4}}), kHeight, c.stripWidth),
+            0);
+        font.LayoutText("d");
+        ASSERT_EQ(font.Glyphs().size(), 1u);
+        EXPECT_EQ(font.Glyphs()[0].X, -RoundEven((c.cell - 4) / 2.0));
+    }
+}
+
+// After a space the whole x + f × space width is rounded, not f × space width alone: with x odd
+// and f × 10 ending in a half the two differ.
+TEST_F(WordFont, TheGapAfterASpaceIsRoundedTogetherWithX) {
+    word.Initialize(Font("gap", Metrics({{' ', 10}, {'B', 8}, {'b', 7}, {'D', 9}, {'d', 4}})), 0);
+    struct Case {
+        const char* text;
+        std::vector<WordGlyph> glyphs;
+        int width;
+    } cases[] = {
+        // d advances 3 (3.2); 3 + 5.5 = 8.5 -> 8 (3 + 6 would be 9); B is offset 1.
+        {"d B", {{'d', -3, 0}, {'B', 7, 0}}, 16},
+        // D advances 7 (7.2); 7 + 6.5 = 13.5 -> 14 (7 + 6 would be 13); b is offset 2 (1.5).
+        {"D b", {{'D', 0, 0}, {'b', 12, 0}}, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Layout(c.text), c.glyphs);
+        EXPECT_EQ(word.TextInfo(c.text)[1], c.width);
+    }
 }
 
 TEST_F(WordFont, OnlyTheFirst2000GlyphsAreLaidOut) {

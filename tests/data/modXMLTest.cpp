@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -241,6 +242,82 @@ TEST_F(TagReader, LinesEndAtCrOrCrLfButNotAtALoneLf) {
         EXPECT_EQ(Report(c.file), "\r\nLine " + std::to_string(c.line) +
                                       ": End tag '/B' appears before required end tag for 'A'.");
     }
+}
+
+// The reader takes the file in blocks of 64 KiB. What straddles two blocks must read as if it
+// did not: a CR LF pair, a tag, an element's text, a line longer than a block.
+constexpr std::size_t kBlock = 1 << 16;
+
+// `size` bytes: lines of 80 x with a CR LF after each, then x up to the size, with no line end.
+std::string Filler(std::size_t size) {
+    std::string filler;
+    while (filler.size() + 82 <= size) filler += std::string(80, 'x') + "\r\n";
+    return filler + std::string(size - filler.size(), 'x');
+}
+
+TEST_F(TagReader, ACrLfSplitBetweenTwoBlocksIsOneLineEnd) {
+    // "<R>", filler and "</" fill the first block up to its last byte, the CR; its LF is the
+    // first byte of the next block, inside an end tag written across two lines.
+    const std::string head = "<R>\r\n";
+    const std::string before = head + Filler(kBlock - head.size() - 3) + "</";
+    ASSERT_EQ(before.size() + 1, kBlock);
+    const int linesBefore = static_cast<int>(std::count(before.begin(), before.end(), '\r')) + 1;
+    const std::string file = before + "\r\nQ>\r\n</P>\r\n</R>";
+    ASSERT_EQ(file[kBlock - 1], '\r');
+    ASSERT_EQ(file[kBlock], '\n');
+    const auto report = [&](int line, const std::string& raw) {
+        return "\r\nLine " + std::to_string(linesBefore + line) + ": End tag '" + raw +
+               "' appears before required end tag for 'R'.";
+    };
+    EXPECT_EQ(Report(file), report(1, "/\r\nQ") + report(2, "/P"));
+}
+
+TEST_F(TagReader, TagsAndTextSplitAtAnyPointBetweenTwoBlocksReadWhole) {
+    const std::string element = "<Item>some &lt;text&gt;</Item>";
+    const std::vector<Event> expected = {
+        {"<R", "", Stack{""}},
+        {"<ITEM", "", Stack{"", "R"}},
+        {"ITEM", "some <text>", Stack{"", "R", "ITEM"}},
+        {"ITEM>", "", Stack{"", "R", "ITEM"}},
+        {"R>", "", Stack{"", "R"}},
+    };
+    // Every byte of the element in turn is the first of the second block.
+    for (std::size_t split = 0; split <= element.size(); ++split) {
+        SCOPED_TRACE(split);
+        const std::string head = "<R>\r\n";
+        recorder.events.clear();
+        EXPECT_EQ(Report(head + Filler(kBlock - head.size() - split) + element + "\r\n</R>"), "");
+        EXPECT_EQ(recorder.events, expected);
+    }
+}
+
+TEST_F(TagReader, ALineLongerThanABlockIsReadWhole) {
+    // One line of over three blocks: many elements, one text longer than a block, and an error
+    // at its end; then the next line.
+    std::string line = "<R>";
+    std::vector<Event> expected = {{"<R", "", Stack{""}}};
+    for (int i = 0; i < 4000; ++i) {
+        const std::string text = "item " + std::to_string(i);
+        line += "<I>  " + text + "\t</I>";
+        expected.push_back({"<I", "", Stack{"", "R"}});
+        expected.push_back({"I", text, Stack{"", "R", "I"}});
+        expected.push_back({"I>", "", Stack{"", "R", "I"}});
+    }
+    std::string longText, compacted;
+    for (int i = 0; i < 30000; ++i) {
+        longText += "word  ";
+        compacted += i > 0 ? " word" : "word";
+    }
+    line += "<T>" + longText + "</T></Q>";
+    expected.push_back({"<T", "", Stack{"", "R"}});
+    expected.push_back({"T", compacted, Stack{"", "R", "T"}});
+    expected.push_back({"T>", "", Stack{"", "R", "T"}});
+    expected.push_back({"R>", "", Stack{"", "R"}});
+    ASSERT_GT(line.size(), 3 * kBlock);
+    EXPECT_EQ(Report(line + "\r\n</P></R>"),
+              "\r\nLine 1: End tag '/Q' appears before required end tag for 'R'."
+              "\r\nLine 2: End tag '/P' appears before required end tag for 'R'.");
+    EXPECT_EQ(recorder.events, expected);
 }
 
 TEST_F(TagReader, AnEmptyFileGivesNothing) {

@@ -113,6 +113,45 @@ TEST(Animation, RotateAdvancesAndWrapsThePosition) {
     }
 }
 
+// On a sheet of several rows each axis steps and wraps by its own frame count: the rows wrap at
+// the number of rows, and a column wrapping past the last frame does not move the row.
+TEST(Animation, EachAxisWrapsAtItsOwnFrameCount) {
+    struct Case {
+        const char* what;
+        int startX, startY, rotateX, rotateY;
+        std::vector<std::pair<std::int64_t, std::int64_t>> positions; // x, y after each Rotate
+    } cases[] = {
+        {"a frame and a half down",
+         0,
+         0,
+         2500,
+         5000,
+         {{10000, 15000}, {20000, 0}, {30000, 15000}, {0, 0}, {10000, 15000}}},
+        {"up by three quarters of a frame",
+         1,
+         0,
+         0,
+         -2500,
+         {{10000, 22500}, {10000, 15000}, {10000, 7500}, {10000, 0}, {10000, 22500}}},
+        {"the last column wraps in its own row", 3, 2, 2500, 0, {{0, 20000}, {10000, 20000}}},
+        {"past the last row", 0, 2, 0, 10000 / 3, {{0, 29999}, {0, 9998}}},
+        {"a whole cycle down", 2, 1, 0, 10000, {{20000, 10000}, {20000, 10000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kelAnimation3 a;
+        a.Initialize(Sheet(400, 300, 4, 3));
+        a.SpriteSet(c.startX, c.startY);
+        a.RotateSet(c.rotateX, c.rotateY);
+        for (const auto& [x, y] : c.positions) {
+            a.Rotate();
+            EXPECT_EQ(a.PositionX(), x);
+            EXPECT_EQ(a.PositionY(), y);
+            EXPECT_EQ(a.SpriteY(), y / 10000);
+        }
+    }
+}
+
 TEST(Animation, StepsBeyondThe32BitRangeWrapWithoutOverflowing) {
     kelAnimation3 a;
     a.Initialize(Sheet(400, 100, 4, 1));
@@ -198,15 +237,18 @@ TEST(Animation, WithoutASheetNothingIsDrawnAndNothingMoves) {
 
 class AnimationDrawing : public testing::Test {
 protected:
-    PictureFolder pictures;
-    // Four frames of 6 x 5 across, two down.
-    std::shared_ptr<kelSprite3> sheet = [this] {
+    // A sheet of the busy picture in frames of 6 x 5, `across` by `down`.
+    std::shared_ptr<kelSprite3> BusySheet(const std::string& name, int across, int down,
+                                          bool mask = true) {
         auto s = std::make_shared<kelSprite3>();
-        s->Initialize(true, -1, -1, -1, pictures.Write("sheet.gif", 24, 10, Busy), 0);
-        s->NumberX = 4;
-        s->NumberY = 2;
+        s->Initialize(mask, -1, -1, -1, pictures.Write(name, 6 * across, 5 * down, Busy), 0);
+        s->NumberX = across;
+        s->NumberY = down;
         return s;
-    }();
+    }
+
+    PictureFolder pictures;
+    std::shared_ptr<kelSprite3> sheet = BusySheet("sheet.gif", 4, 2);
 };
 
 TEST_F(AnimationDrawing, TheCurrentFrameIsDrawnAsTheSheetDrawsThatPart) {
@@ -256,6 +298,68 @@ TEST_F(AnimationDrawing, AFrameDrawnIntoASpriteReplacesItsPixelsOnlyUnderTheFram
                     if (p != 0) want = static_cast<std::int32_t>(p);
                 }
                 ASSERT_EQ(target.GetPixel(x, y), want) << x << "," << y;
+            }
+    }
+}
+
+// Rotating down a sheet of three rows draws the frames of the row the position has reached,
+// taken from the sheet at the frame's own place.
+TEST_F(AnimationDrawing, RotatingDownTheRowsDrawsTheFramesOfEachRow) {
+    const auto tall = BusySheet("tall.gif", 2, 3);
+    kelAnimation3 a;
+    a.Initialize(tall);
+    a.RotateSet(5000, 3333); // a frame across and 9999 units, a hair less than a frame, down
+    a.SpriteSet(1, 0);
+    const std::pair<int, int> frames[] = {{0, 0}, {1, 1}, {0, 2}, {1, 0}, {0, 1}};
+    for (const auto& [fx, fy] : frames) {
+        a.Rotate();
+        SCOPED_TRACE(testing::Message() << a.PositionX() << "," << a.PositionY());
+        ASSERT_EQ(a.SpriteX(), fx);
+        ASSERT_EQ(a.SpriteY(), fy);
+        Canvas drawn(8, 7);
+        a.BitBlt(drawn.hdc, nullptr, 1, 1);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 8; ++x) {
+                COLORREF want = testing_support::Backdrop(x, y);
+                if (x >= 1 && x < 7 && y >= 1 && y < 6) {
+                    const COLORREF p = Busy(6 * fx + x - 1, 5 * fy + y - 1);
+                    if (p != 0) want = p;
+                }
+                ASSERT_EQ(drawn.At(x, y), want) << x << "," << y;
+            }
+    }
+}
+
+// A sheet without mask has no see-through pixels: its frame is drawn as it is, black included,
+// and into another sprite it makes the whole frame opaque.
+TEST_F(AnimationDrawing, ASheetWithoutMaskDrawsItsFramesWhole) {
+    const auto plain = BusySheet("plain.gif", 4, 2, false);
+    ASSERT_EQ(plain->MaskHDC(), nullptr);
+    kelAnimation3 a;
+    a.Initialize(plain);
+    a.SpriteSet(3, 1);
+    for (const bool stretch : {false, true}) {
+        SCOPED_TRACE(stretch);
+        const int scale = stretch ? 2 : 1;
+        Canvas drawn(16, 14);
+        kelSprite3 target;
+        target.Initialize(true, 16, 14, 0, "", -1);
+        if (stretch) {
+            a.StretchBlt(drawn.hdc, nullptr, 2, 1, 12, 10);
+            a.StretchBlt(target.MainHDC(), target.MaskHDC(), 2, 1, 12, 10);
+        } else {
+            a.BitBlt(drawn.hdc, nullptr, 2, 1);
+            a.BitBlt(target.MainHDC(), target.MaskHDC(), 2, 1);
+        }
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const int u = (x - 2) / scale, v = (y - 1) / scale;
+                const bool inside = x >= 2 && y >= 1 && u < 6 && v < 5;
+                const COLORREF p = inside ? Busy(18 + u, 5 + v) : 0;
+                ASSERT_EQ(drawn.At(x, y), inside ? p : testing_support::Backdrop(x, y))
+                    << x << "," << y;
+                ASSERT_EQ(target.GetPixel(x, y), inside ? static_cast<std::int32_t>(p) : -2)
+                    << x << "," << y;
             }
     }
 }

@@ -132,6 +132,95 @@ TEST(SpriteDrawing, AThickEllipseBorderIsOpaqueInItsBorderColour) {
     EXPECT_EQ(s.GetPixel(kWidth / 2, middle), kRed);
 }
 
+// Known pixels at known places: the fill inside, the border colour over the whole width of the
+// pen (centred on the outline), the last point of a polygon counted, and untouched pixels
+// see-through. A sprite compared with a plain surface cannot tell swapped colours or an ignored
+// pen width; these can.
+TEST(SpriteDrawing, ShapesPutTheirBorderAndFillColoursWhereTheyBelong) {
+    struct Pixel {
+        int x, y;
+        std::int32_t colour;
+    };
+    const POINT square[] = {{5, 4}, {32, 4}, {32, 25}, {5, 25}};
+    const struct Case {
+        const char* what;
+        std::function<void(kelSprite3&)> draw;
+        std::vector<Pixel> pixels;
+    } cases[] = {
+        {"a line of width 3 covers the row above and below",
+         [](kelSprite3& s) { s.DrawLine(2, 10, 30, 10, kRed, 3); },
+         {{15, 9, kRed}, {15, 10, kRed}, {15, 11, kRed}, {15, 8, -2}, {15, 12, -2}}},
+        {"a rectangle with a thick border",
+         [](kelSprite3& s) { s.DrawRectangleDeluxe(5, 5, 30, 22, kRed, 3, kBlue); },
+         {{5, 13, kBlue},
+          {6, 13, kBlue},
+          {10, 13, kRed},
+          {17, 13, kRed},
+          {17, 5, kBlue},
+          {17, 6, kBlue},
+          {17, 10, kRed},
+          {2, 13, -2},
+          {17, 2, -2},
+          {35, 13, -2}}},
+        {"a square polygon: its fourth corner counts",
+         [&](kelSprite3& s) { s.DrawPolygon(square, kRed, 1, kBlue); },
+         {{18, 14, kRed},
+          {8, 22, kRed},
+          {5, 14, kBlue},
+          {7, 25, kBlue},
+          {18, 4, kBlue},
+          {2, 14, -2},
+          {18, 27, -2}}},
+        {"a polygon's border as wide as its pen",
+         [&](kelSprite3& s) { s.DrawPolygon(square, kRed, 3, kBlue); },
+         {{5, 14, kBlue}, {6, 14, kBlue}, {9, 14, kRed}, {18, 5, kBlue}, {18, 8, kRed}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kelSprite3 s;
+        s.Initialize(true, kWidth, kHeight, 0, "", -1);
+        c.draw(s);
+        for (const Pixel& p : c.pixels)
+            EXPECT_EQ(s.GetPixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+        ExpectConsistent(s);
+    }
+}
+
+// Chosen: Negative drawing colours paint black; on a sprite that black is opaque, and only -2
+// given to DrawPixel on a sprite is see-through. On a surface without mask -2 is just another
+// negative colour.
+TEST(SpriteDrawing, NegativeColoursPaintBlack) {
+    const struct Case {
+        const char* what;
+        std::function<void(kelSprite3&)> draw;
+        int x, y;
+        std::int32_t onSprite, onPlain;
+    } cases[] = {
+        {"pixel of -2", [](kelSprite3& s) { s.DrawPixel(7, 4, -2); }, 7, 4, -2, 0},
+        {"pixel of -1", [](kelSprite3& s) { s.DrawPixel(7, 4, -1); }, 7, 4, 0, 0},
+        {"pixel of the lowest colour", [](kelSprite3& s) { s.DrawPixel(7, 4, INT32_MIN); }, 7, 4, 0,
+         0},
+        {"line of -2", [](kelSprite3& s) { s.DrawLine(0, 4, 20, 4, -2, 1); }, 7, 4, 0, 0},
+        {"fill of -2", [](kelSprite3& s) { s.DrawRectangleDeluxe(2, 2, 20, 20, -2, 1, kRed); }, 9,
+         9, 0, 0},
+        {"border of -3", [](kelSprite3& s) { s.DrawRectangleDeluxe(2, 2, 20, 20, kRed, 1, -3); }, 2,
+         9, 0, 0},
+        {"ellipse of -1", [](kelSprite3& s) { s.DrawEllipse(2, 2, 20, 20, -1); }, 11, 11, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kelSprite3 sprite;
+        sprite.Initialize(true, kWidth, kHeight, kUntouched, "", -1); // opaque all over
+        kelSprite3 plain;
+        plain.Initialize(false, kWidth, kHeight, kUntouched, "", -1);
+        c.draw(sprite);
+        c.draw(plain);
+        EXPECT_EQ(sprite.GetPixel(c.x, c.y), c.onSprite);
+        EXPECT_EQ(plain.GetPixel(c.x, c.y), c.onPlain);
+        EXPECT_EQ(sprite.GetPixel(kWidth - 1, kHeight - 1), kUntouched);
+    }
+}
+
 TEST(SpriteDrawing, NoOperationLeavesAGdiObjectBehind) {
     const int before = GdiLiveObjects();
     {
@@ -244,6 +333,30 @@ TEST(SpriteText, DrawTextDrawsLikeDrawTextAWithItsRectangleAndFont) {
         const std::vector<COLORREF> want = Plain("Brontide", c.font, c.rect, c.style | DT_NOCLIP);
         EXPECT_EQ(Shown(surface.s), want);
         EXPECT_NE(want, Plain("", base, c.rect, 0)) << "the case draws something";
+    }
+}
+
+// The angle becomes tenths of a degree with pi written as 3.14159265358979, rounded halves to
+// even: 1.5 tenths (exactly, with that constant) gives 2, where a longer pi would give 1.4999...
+// and so 1; 2.5 tenths gives 2, where halves rounded up would give 3.
+TEST(SpriteText, TheAngleInTenthsUsesTheShortPiAndRoundsHalvesToEven) {
+    constexpr double kPi = 3.14159265358979;
+    const LOGFONTA base = Face("DejaVu Sans", -24);
+    const auto turned = [&](int tenths) {
+        LOGFONTA font = base;
+        font.lfEscapement = font.lfOrientation = tenths;
+        return Plain("Brontide Brontide Brontide", font, RECT{4, 4, 396, 56}, DT_NOCLIP, 400, 60);
+    };
+    // The tenths differ on the surface, or the cases would prove nothing.
+    ASSERT_NE(turned(1), turned(2));
+    ASSERT_NE(turned(3), turned(2));
+    for (const double tenths : {1.5, 2.5}) {
+        SCOPED_TRACE(tenths);
+        BackdropSurface surface(400, 60);
+        surface.s.mFont = base;
+        surface.s.DrawText("Brontide Brontide Brontide", 4, 4, kRed, 0, tenths * kPi / 1800, 0, 0,
+                           0, 0);
+        EXPECT_TRUE(Shown(surface.s) == turned(2));
     }
 }
 

@@ -208,6 +208,67 @@ TEST_F(Joystick, HeldButtonsDoNotReadAsJustPressedAfterInitialize) {
     EXPECT_FALSE(late.ButtonDown(6));
 }
 
+// A trigger-like Z axis that rests at its lowest value holds button 7 from the start: it reads as
+// held, never as just pressed, and pulling it to the top moves the press over to button 6.
+TEST_F(Joystick, AZAxisRestingAtItsLowestHoldsButton7WithoutPressingIt) {
+    platform::SetVirtualJoystickAxis(number, 2, -32768);
+    clsJoystick trigger;
+    ASSERT_TRUE(trigger.Initialize(number));
+    EXPECT_TRUE(trigger.ButtonHold(7));
+    EXPECT_FALSE(trigger.ButtonDown(7));
+    EXPECT_FALSE(trigger.ButtonHold(6));
+    EXPECT_FALSE(trigger.AnyKey()); // only the controller's own buttons count there
+    trigger.Check();
+    EXPECT_TRUE(trigger.ButtonHold(7));
+    EXPECT_FALSE(trigger.ButtonDown(7));
+    platform::SetVirtualJoystickAxis(number, 2, 32767);
+    trigger.Check();
+    EXPECT_TRUE(trigger.ButtonUp(7));
+    EXPECT_TRUE(trigger.ButtonDown(6));
+    EXPECT_FALSE(trigger.ButtonHold(7));
+}
+
+// A reader that worked and is then pointed at a controller that is not there is dead: it reads
+// nothing, not what its old controller showed last.
+TEST_F(Joystick, AFailedNewInitializeLeavesNothingOfTheOldController) {
+    Axis(0, 1);
+    Axis(3, -1);
+    Hat(1, 0);
+    Button(0, true);
+    platform::SetVirtualJoystickAxis(number, 2, -32768);
+    joystick.Check();
+    ASSERT_EQ(joystick.J1X(), 1.0);
+    ASSERT_EQ(joystick.J2X(), -1.0);
+    ASSERT_EQ(joystick.PadX(), 1.0);
+    ASSERT_TRUE(joystick.ButtonHold(1));
+
+    EXPECT_FALSE(joystick.Initialize(number + 1)); // nothing there
+    EXPECT_TRUE(joystick.Dead());
+    EXPECT_EQ(joystick.Number(), number + 1);
+    const auto expectNothing = [&] {
+        EXPECT_FALSE(joystick.J1Enabled());
+        EXPECT_FALSE(joystick.J2Enabled());
+        EXPECT_FALSE(joystick.PadEnabled());
+        EXPECT_EQ(joystick.J1X(), 0.0);
+        EXPECT_EQ(joystick.J1Y(), 0.0);
+        EXPECT_EQ(joystick.J2X(), 0.0);
+        EXPECT_EQ(joystick.J2Y(), 0.0);
+        EXPECT_EQ(joystick.PadX(), 0.0);
+        EXPECT_EQ(joystick.PadY(), 0.0);
+        EXPECT_FALSE(joystick.AnyKey());
+        for (int b = 0; b <= 7; ++b) {
+            EXPECT_FALSE(joystick.ButtonHold(b)) << b;
+            EXPECT_FALSE(joystick.ButtonDown(b)) << b;
+            EXPECT_FALSE(joystick.ButtonUp(b)) << b;
+        }
+    };
+    expectNothing();
+    joystick.Check(); // does nothing while dead
+    expectNothing();
+    EXPECT_FALSE(joystick.Initialize(number)); // and the old one is not tried again
+    expectNothing();
+}
+
 using Controller = Controllers;
 
 TEST_F(Controller, SecondStickNeedsBothUAndRAndPadNeedsAHat) {

@@ -6,10 +6,10 @@
 #include "platform/pictures/GifWriter.h"
 #include "platform/pictures/PictureLoader.h"
 #include "tools/GifFrames.h"
+#include "tools/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,7 +20,6 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,11 +29,7 @@ namespace fs = std::filesystem;
 
 using BitmapPtr = platform::GdiPtr<platform::Bitmap>;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-    std::vector<std::string> errLines;
-};
+using testing_support::ProgramRun;
 
 class MonsterTools : public ::testing::Test {
 protected:
@@ -47,38 +42,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    static std::string Quote(const std::string& text) {
-        std::string quoted = "'";
-        for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return quoted + "'";
-    }
-    static std::string Slurp(const fs::path& path) {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
     ProgramRun Start(const std::string& program, const std::vector<std::string>& args) {
-        std::string command = Quote(program);
-        // Appended piece by piece: g++ 12 warns falsely about " " + a temporary string.
-        for (const std::string& arg : args) {
-            command += ' ';
-            command += Quote(arg);
-        }
-        command += " > ";
-        command += Quote((folder_ / "out.txt").string());
-        command += " 2> ";
-        command += Quote((folder_ / "err.txt").string());
-        ProgramRun run;
-        const int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = Slurp(folder_ / "out.txt");
-        run.err = Slurp(folder_ / "err.txt");
-        std::istringstream lines(run.err);
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty()) run.errLines.push_back(line);
-        return run;
+        return testing_support::RunProgram(program, args, folder_);
     }
 
     // A monster drawn with letters ('.' see-through, 'b' body, 'g' grip, 'w' white), each
