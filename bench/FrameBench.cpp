@@ -2,13 +2,8 @@
 // large monster, a full pool of particles, the shipped scenery, at three field sizes.
 #include "platform/gdi/GdiObjects.h"
 #include "platform/pictures/GifWriter.h"
-#include "platform/runtime/Random.h"
-#include "platform/system/ExitGuard.h"
-#include "platform/system/ProgramFolder.h"
-#include "platform/window/KeyboardState.h"
-#include "platform/window/Screen.h"
+#include "shell/HeadlessSession.h"
 #include "shell/frmMain.h"
-#include "shell/kelForm.h"
 #include "shell/modMain.h"
 
 #include <benchmark/benchmark.h>
@@ -23,13 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A program folder with the shipped pictures and one large monster: 320 x 120 picture pixels,
+// The shipped pictures and one large monster in the program folder: 320 x 120 picture pixels,
 // a body map of 960 x 720 screen pixels, with grip, flesh, weak spots and holes.
-fs::path MakeProgramFolder() {
-    const fs::path folder =
-        fs::temp_directory_path() / ("frame-bench-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "Monsters");
+void FillProgramFolder(const fs::path& folder) {
     const char* shipped = std::getenv("BENCH_GAME_DIR");
     fs::copy(fs::path(shipped != nullptr ? shipped : "build/game") / "images", folder / "images",
              fs::copy_options::recursive);
@@ -49,27 +40,23 @@ fs::path MakeProgramFolder() {
         }
     }
     platform::SaveGif(picture, (folder / "Monsters" / "01 Large_Fixture 5.gif").string());
-    return folder;
 }
 
 void BM_MainLoop(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    const fs::path folder = MakeProgramFolder();
-    platform::SetProgramFolder(folder.string());
-    platform::SetHeadless(width, height);
-    game::gDisplayProfile = game::DisplayProfile::Desktop;
-    game::StartUp();
-    platform::Randomize(7);
-    game::RunFrame(); // the first play frame builds the world
+    game::HeadlessSession session("frame-bench");
+    FillProgramFolder(session.Folder());
+    session.Start(width, height, game::DisplayProfile::Desktop, 7);
+    session.Frame(); // the first play frame builds the world
     game::frmMain& form = game::FrmMain();
     // The monster stands beside the swordsman; he walks and charges against it.
     game::clsMonster& monster = form.Monster(1);
     monster.mX = 2;
     monster.mState = 2;
     monster.mY = 1 - monster.mHeight;
-    platform::KeyEvent(90, true);
-    platform::KeyEvent(39, true);
-    for (int i = 0; i < 50; ++i) game::RunFrame();
+    session.Press(90);
+    session.Press(39);
+    session.Frames(50);
     int frame = 0;
     for (auto _ : state) {
         // Keep the pool full: every slot alive, thrown from around the fight.
@@ -77,21 +64,12 @@ void BM_MainLoop(benchmark::State& state) {
             for (int i = 0; i < game::clsParticles::kCount; ++i)
                 form.mParticles->Add(form.mMan->mX + i % 40, -20.0 - i / 10, 0.1, -0.5, 1,
                                      static_cast<std::int32_t>(platform::RGB(128, 128, 128)));
-        game::RunFrame();
+        session.Frame();
     }
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0)
             state.counters["peak_rss_mb"] = std::stod(line.substr(6)) / 1024;
-    platform::KeyEvent(90, false);
-    platform::KeyEvent(39, false);
-    game::FrmMain().Unload();
-    game::ReleaseFrmMain();
-    game::KelForm().Unload();
-    game::ReleaseKelForm();
-    platform::ClearExitGuard();
-    fs::remove_all(folder);
-    platform::SetProgramFolder("");
 }
 BENCHMARK(BM_MainLoop)
     ->Args({1024, 768})

@@ -18,8 +18,6 @@
 #include "shell/modMain.h"
 #include "world/MonsterSurvey.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,7 +26,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -104,32 +101,6 @@ void FitColours(platform::Bitmap& frame) {
     }
 }
 
-// A program folder of the preview's own: the game's images and the one monster.
-class Folder {
-public:
-    Folder(const std::string& monster, const std::string& images) {
-        std::string pattern = (fs::temp_directory_path() / "monster-preview-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw platform::RuntimeError(platform::kPlatformError,
-                                         "Cannot make a folder in " +
-                                             fs::temp_directory_path().string());
-        path_ = pattern;
-        fs::create_directories(path_ / "Monsters");
-        fs::copy(images, path_ / "images", fs::copy_options::recursive);
-        fs::copy_file(monster, path_ / "Monsters" / fs::path(monster).filename());
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    std::string Path() const { return path_.string(); }
-
-private:
-    fs::path path_;
-};
-
 // Chosen: The preview shows the field alone. It keeps the camera on the monster: the swordsman is
 // out of play (he takes no input and is not
 // drawn), and the view follows him, so he is put at the monster's middle before every frame.
@@ -176,8 +147,11 @@ int Run(const Options& options) {
     int sample = 1;
     while (static_cast<long>(width / sample) * (height / sample) > kFramePixels) ++sample;
 
-    const Folder folder(options.file, options.images);
-    game::HeadlessSession session(folder.Path(), width, height);
+    // A program folder of the preview's own: the game's images and the one monster.
+    game::HeadlessSession session("monster-preview");
+    fs::copy(options.images, session.Folder() / "images", fs::copy_options::recursive);
+    fs::copy_file(options.file, session.Folder() / "Monsters" / fs::path(options.file).filename());
+    session.Start(width, height);
     session.Frame(); // the play form is laid out and the monster loaded
     game::frmMain& form = game::FrmMain();
     // Chosen: The preview shows the field alone: no title slides, no name in the corner.

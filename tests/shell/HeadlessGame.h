@@ -1,29 +1,22 @@
-// The whole game without a screen: a program folder of the test's own, a desktop of a chosen
-// size, a manual clock and a fixed random seed; frames run one by one and picMain is read back.
+// The whole game without a screen for the scene tests: game::HeadlessSession (a program folder of
+// the test's own, a manual clock, a fixed seed, keys pressed in the key-state table), with the
+// message and scenery pictures in one-colour stand-ins and the desktop chosen by the test.
 #pragma once
 
-#include "platform/audio/Audio.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/pictures/GifWriter.h"
 #include "platform/runtime/Random.h"
-#include "platform/system/Clock.h"
-#include "platform/system/ExitGuard.h"
 #include "platform/system/ProgramFolder.h"
-#include "platform/window/Form.h"
-#include "platform/window/KeyboardState.h"
-#include "platform/window/MessageBox.h"
-#include "platform/window/Screen.h"
+#include "shell/HeadlessSession.h"
 #include "shell/frmMain.h"
-#include "shell/kelForm.h"
 #include "shell/modMain.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -79,41 +72,19 @@ protected:
     int desktopHeight = 768;
     game::DisplayProfile profile = game::DisplayProfile::Fixed1024x768;
 
-    std::filesystem::path folder;
-    platform::ManualClock clock{1000000};
-    std::vector<std::string> boxes;
+    game::HeadlessSession session;
+    // The session's, under the names the tests use; the clock and the boxes run on through a
+    // TearDown and SetUp within one test.
+    const std::filesystem::path folder = session.Folder();
+    platform::ManualClock& clock = session.Clock();
+    std::vector<std::string>& boxes = session.MessageBoxes();
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("headless-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "images");
-        std::filesystem::create_directories(folder / "Monsters");
+        session.EmptyFolder();
         WriteMessagePictures();
-        platform::SetProgramFolder(folder.string());
-        platform::SetClock(&clock);
-        platform::SetMessageBoxHandler(
-            [this](const std::string& text, const std::string&) { boxes.push_back(text); });
-        std::array<std::uint8_t, 256> keys{};
-        platform::SetKeyboardState(keys.data());
     }
 
-    void TearDown() override {
-        if (game::FrmMainExists()) {
-            game::FrmMain().Unload();
-            game::ReleaseFrmMain();
-        }
-        game::KelForm().Unload();
-        game::ReleaseKelForm();
-        game::gKeyboard.reset();
-        platform::BASS_Free();
-        platform::ClearExitGuard(); // the test ends the game, not a library's exit()
-        platform::SetMessageBoxHandler(nullptr);
-        platform::SetClock(nullptr);
-        platform::SetProgramFolder("");
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { session.Stop(); }
 
     void WriteMessagePictures() {
         const std::pair<const char*, platform::COLORREF> pictures[] = {
@@ -141,27 +112,14 @@ protected:
     }
 
     // Start-up as Main does it, with a fixed seed instead of the clock's.
-    void Start() {
-        platform::SetHeadless(desktopWidth, desktopHeight);
-        game::gDisplayProfile = profile;
-        game::gCameraX = game::gCameraY = game::gCameraVelX = game::gCameraVelY = 0;
-        game::gCameraLeadX = game::gCameraLeadY = game::gViewX = game::gViewY = 0;
-        game::gStateFrames = 0;
-        game::StartUp();
-        platform::Randomize(12345);
-    }
+    void Start() { session.Start(desktopWidth, desktopHeight, profile, 12345); }
 
     // One loop iteration, then 20 ms pass.
-    void Frame() {
-        game::RunFrame();
-        clock.Advance(std::chrono::milliseconds(20));
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
+    void Frame() { session.Frame(); }
+    void Frames(int n) { session.Frames(n); }
 
-    void Press(std::uint8_t key) { platform::KeyEvent(key, true); }
-    void Release(std::uint8_t key) { platform::KeyEvent(key, false); }
+    void Press(std::uint8_t key) { session.Press(key); }
+    void Release(std::uint8_t key) { session.Release(key); }
 
     platform::COLORREF Pixel(int x, int y) {
         return platform::GetPixel(game::FrmMain().picMain.hDC(), x, y);

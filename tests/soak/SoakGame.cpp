@@ -4,17 +4,10 @@
 #include "platform/pictures/PictureLoader.h"
 #include "platform/runtime/Random.h"
 #include "platform/system/FolderListing.h"
-#include "platform/system/ProgramFolder.h"
-#include "platform/window/KeyboardState.h"
-#include "platform/window/MessageBox.h"
-#include "platform/window/Screen.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -40,20 +33,11 @@ constexpr int kLongestCharge = 200;
 } // namespace
 
 SoakGame::SoakGame(const fs::path& content, std::uint64_t seed) : rng_(seed) {
-    folder_ = fs::temp_directory_path() /
-              ("soak-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::copy(content / "images", folder_ / "images", fs::copy_options::recursive);
-    fs::copy(content / "Monsters", folder_ / "Monsters", fs::copy_options::recursive);
-    for (const platform::FolderEntry& entry : platform::ListFolder((folder_ / "Monsters").string()))
+    const fs::path& folder = session_.Folder();
+    fs::copy(content / "images", folder / "images", fs::copy_options::recursive);
+    fs::copy(content / "Monsters", folder / "Monsters", fs::copy_options::recursive);
+    for (const platform::FolderEntry& entry : platform::ListFolder((folder / "Monsters").string()))
         if (!entry.folder) monsters_.push_back(platform::BareName(entry.path));
-    platform::SetProgramFolder(folder_.string());
-    platform::SetClock(&clock_);
-    platform::SetMessageBoxHandler(
-        [this](const std::string& text, const std::string&) { boxes_.push_back(text); });
-    const std::array<std::uint8_t, 256> keys{};
-    platform::SetKeyboardState(keys.data());
     Start();
 }
 
@@ -61,14 +45,8 @@ SoakGame::~SoakGame() {
     try {
         Quit();
     } catch (...) {
-        // The game already failed; what it leaves behind goes with the process.
+        // The game already failed; the session clears up what it leaves behind.
     }
-    game::gKeyboard.reset();
-    platform::SetMessageBoxHandler(nullptr);
-    platform::SetClock(nullptr);
-    platform::SetProgramFolder("");
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
 }
 
 void SoakGame::Play(std::int64_t frames) {
@@ -93,19 +71,13 @@ void SoakGame::Start() {
     const bool alone = starts_ / std::max<std::size_t>(monsters_.size(), 1) % 2 == 1;
     ++starts_;
     {
-        std::ofstream history(folder_ / "History.ini", std::ios::binary | std::ios::trunc);
+        std::ofstream history(session_.Folder() / "History.ini",
+                              std::ios::binary | std::ios::trunc);
         for (std::size_t i = 0; i < monsters_.size(); ++i)
             history << monsters_[i] << "," << (i < first || (alone && i != first) ? 1 : 0)
                     << "\r\n";
     }
-    platform::SetHeadless(1024, 768);
-    game::gDisplayProfile = game::DisplayProfile::Fixed1024x768;
-    // A new process would start with the view at rest.
-    for (double* camera : {&game::gCameraX, &game::gCameraY, &game::gCameraVelX, &game::gCameraVelY,
-                           &game::gCameraLeadX, &game::gCameraLeadY})
-        *camera = 0;
-    game::StartUp();
-    platform::Randomize(rng_());
+    session_.Start(1024, 768, game::DisplayProfile::Fixed1024x768, rng_());
     sessionFrames_ = 0;
     endIn_ = -1;
     manState_ = 1;
@@ -127,8 +99,7 @@ void SoakGame::Quit() {
 }
 
 void SoakGame::Frame() {
-    game::RunFrame();
-    clock_.Advance(std::chrono::milliseconds(20));
+    session_.Frame();
     ++counts_.frames;
     ++sessionFrames_;
     if (game::gStateNow == 1 && game::FrmMainExists()) Observe();
@@ -262,7 +233,8 @@ const std::vector<SoakGame::Cell>& SoakGame::WeakSpots(const std::string& file) 
     const auto known = weakSpots_.find(file);
     if (known != weakSpots_.end()) return known->second;
     std::vector<Cell>& cells = weakSpots_[file];
-    const platform::HBITMAP picture = platform::LoadPicture((folder_ / "Monsters" / file).string());
+    const platform::HBITMAP picture =
+        platform::LoadPicture((session_.Folder() / "Monsters" / file).string());
     for (int r = 0; r < picture->height; ++r)
         for (int c = 0; c < picture->width; ++c)
             if (platform::FromPixel(picture->ColourRow(r)[c]) == platform::RGB(255, 255, 255))
@@ -274,7 +246,7 @@ const std::vector<SoakGame::Cell>& SoakGame::WeakSpots(const std::string& file) 
 void SoakGame::Set(std::uint8_t key, bool down) {
     if (held_[key] == down) return;
     held_[key] = down;
-    platform::KeyEvent(key, down);
+    down ? session_.Press(key) : session_.Release(key);
 }
 
 void SoakGame::ReleaseAll(bool keepSword) {

@@ -4,10 +4,10 @@
 // jumps, clings, climbs and strikes, leaning toward the monster's weak spots, and presses F now
 // and then, so that swordsmen die, weak spots give way and monsters are beaten. After a death,
 // after the last monster falls, and after a long fight, the game is quit as a player quits it
-// and started again in the same process, at the next monster of the folder each time.
+// and started again in the same session, at the next monster of the folder each time.
 #pragma once
 
-#include "platform/system/Clock.h"
+#include "shell/HeadlessSession.h"
 
 #include <array>
 #include <cstdint>
@@ -46,7 +46,7 @@ public:
     void Play(std::int64_t frames);
 
     const SoakCounts& Counts() const { return counts_; }
-    const std::vector<std::string>& Boxes() const { return boxes_; }
+    const std::vector<std::string>& Boxes() const { return session_.MessageBoxes(); }
     const std::vector<std::string>& Monsters() const { return monsters_; }
 
 private:
@@ -66,12 +66,10 @@ private:
     void ReleaseAll(bool keepSword = false);
     double Draw() { return uniform_(rng_); }
 
-    std::filesystem::path folder_;
+    game::HeadlessSession session_{"soak"};
     std::vector<std::string> monsters_;
     std::mt19937_64 rng_;
     std::uniform_real_distribution<double> uniform_{0.0, 1.0};
-    platform::ManualClock clock_{1000000};
-    std::vector<std::string> boxes_;
     SoakCounts counts_;
     std::map<std::string, std::vector<Cell>> weakSpots_;
 
