@@ -7,6 +7,7 @@
 # then ends with status 1, History.ini untouched, and stderr names the file.
 source "$(dirname "$0")/lib.sh"
 program=$1
+unset E2E_WINDOW_MANAGER # this test tries the servers with and without one itself
 width=800
 height=600
 

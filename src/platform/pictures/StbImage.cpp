@@ -72,6 +72,8 @@ public:
 // and then shifts by 32 or more. That only scrambles bits of an already broken image; no
 // memory is touched through it, and the header cannot be patched here. The fuzzer still checks
 // everything else in the decoder, out-of-bounds indexes included.
+// Mended: JPEG coefficients past the int range. Built with -fwrapv (src/CMakeLists.txt), so
+// damaged data that overflows the decoder's coefficient arithmetic only garbles its pixels.
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((no_sanitize("shift"))), apply_to = function)
 #endif

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -223,6 +224,51 @@ Bytes Jpeg() {
     return out;
 }
 
+// A greyscale baseline JPEG of blocksWide x blocksHigh blocks in which every block adds the
+// largest difference there is, 32767, to the running DC coefficient. Its 16-bit quantisation
+// table holds dcQuantiser for the DC and 1 for the rest; every AC coefficient is 0.
+Bytes RisingDcJpeg(int blocksWide, int blocksHigh, std::uint16_t dcQuantiser) {
+    Bytes out{0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x83, 0x10};
+    out.push_back(static_cast<std::uint8_t>(dcQuantiser >> 8));
+    out.push_back(static_cast<std::uint8_t>(dcQuantiser & 0xFF));
+    for (int i = 1; i < 64; ++i) out.insert(out.end(), {0, 1});
+    const int width = 8 * blocksWide, height = 8 * blocksHigh;
+    out.insert(out.end(), {0xFF, 0xC0, 0x00, 0x0B, 8});
+    for (const int side : {height, width}) {
+        out.push_back(static_cast<std::uint8_t>(side >> 8));
+        out.push_back(static_cast<std::uint8_t>(side & 0xFF));
+    }
+    out.insert(out.end(), {1, 1, 0x11, 0});
+    // One one-bit code each: DC difference of 15 bits, and end of block.
+    for (const auto& [tableClass, symbol] : {std::pair{0x00, 15}, std::pair{0x10, 0}}) {
+        const std::uint8_t table[] = {0xFF, 0xC4, 0x00, 0x14, static_cast<std::uint8_t>(tableClass),
+                                      1};
+        out.insert(out.end(), std::begin(table), std::end(table));
+        out.resize(out.size() + 15, 0);
+        out.push_back(static_cast<std::uint8_t>(symbol));
+    }
+    out.insert(out.end(), {0xFF, 0xDA, 0x00, 0x08, 1, 1, 0x00, 0, 63, 0});
+    // Entropy-coded data is sent most significant bit first, with a 0 stuffed after each FF.
+    std::uint8_t byte = 0;
+    int filled = 0;
+    const auto putBit = [&](int bit) {
+        byte = static_cast<std::uint8_t>((byte << 1) | bit);
+        if (++filled < 8) return;
+        out.push_back(byte);
+        if (byte == 0xFF) out.push_back(0);
+        byte = 0;
+        filled = 0;
+    };
+    for (int block = 0; block < blocksWide * blocksHigh; ++block) {
+        putBit(0);                              // DC code
+        for (int i = 0; i < 15; ++i) putBit(1); // +32767
+        putBit(0);                              // end of block
+    }
+    while (filled != 0) putBit(1);
+    out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
 // --- Fixtures --------------------------------------------------------------------------
 
 constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
@@ -249,6 +295,17 @@ Bytes SmallPng() {
 Bytes SmallBmp() {
     return Bmp(3, 2, kSmallRgb);
 }
+
+// A progressive JPEG the fuzzer found (fuzz/corpus/picture/regression-dc-overflow.jpg): 2048 x
+// 18 pixels whose first DC scan scales by 2^10 and adds -16383 in every block, so that the
+// scaled DC leaves the int range at the 129th block.
+constexpr std::uint8_t kScaledDcOverflow[] = {
+    0xFF, 0xD8, 0xFF, 0xC2, 0x00, 0x0B, 0x08, 0x00, 0x12, 0x08, 0x00, 0x01, 0x01, 0x11, 0x00, 0xFF,
+    0xC4, 0x00, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x0E, 0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x00, 0x0A, 0x00,
+    0x00, 0xFF, 0xC4, 0x00, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0E, 0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0xD3, 0x00, 0x00, 0x00, 0x00, 0xD3, 0x00, 0x00, 0x00, 0x00, 0x22, 0xFF, 0xD9};
 
 // Owns a loaded bitmap.
 struct BitmapOwner {
@@ -368,6 +425,36 @@ TEST_F(PictureLoaderTest, JpegLoads) {
     EXPECT_EQ(bitmap->width, 8);
     EXPECT_EQ(bitmap->height, 8);
     EXPECT_EQ(Pixels(*bitmap.bitmap), std::vector<std::uint32_t>(64, 0x808080));
+}
+
+TEST_F(PictureLoaderTest, JpegCoefficientsPastTheIntRangeLoadAtTheirStatedSize) {
+    // Damaged entropy data drives a DC coefficient past the int range: scaled by a progressive
+    // scan, times its quantiser, or as the running sum itself. The decoder's arithmetic wraps
+    // there, so each loads with garbled but grey pixels; the sanitizer build fails on the
+    // overflow if it is undefined again (g++ sees only the sum; it narrows the products to 16
+    // bits before checking, clang sees all three).
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"scaled.jpg", Bytes(std::begin(kScaledDcOverflow), std::end(kScaledDcOverflow)), 2048, 18},
+        {"quantised.jpg", RisingDcJpeg(2, 1, 65535), 16, 8},
+        {"summed.jpg", RisingDcJpeg(256, 257, 1), 2048, 2056}, // 65792 blocks of +32767
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BitmapOwner bitmap(LoadPictureFromMemory(c.bytes, c.name));
+        EXPECT_EQ(bitmap->width, c.width);
+        EXPECT_EQ(bitmap->height, c.height);
+        const auto colour =
+            std::find_if(bitmap->colour.begin(), bitmap->colour.end(),
+                         [](std::uint32_t p) { return p != (p & 0xFF) * 0x010101; });
+        EXPECT_EQ(colour, bitmap->colour.end())
+            << "pixel " << (colour - bitmap->colour.begin()) << " is not grey";
+    }
 }
 
 // --- Failures ----------------------------------------------------------------------------
