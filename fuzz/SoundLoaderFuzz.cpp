@@ -1,15 +1,19 @@
 // Feeds arbitrary bytes to the audio library's loaders: the decoder read to its end, a sample
-// loaded whole, and a stream opened, all from memory. Every input must either load or be refused
-// with one of the library's load error codes; a crash, a sanitizer report or a decoder that
-// answers more than it was asked for is a finding. The seeds in corpus/sound are 50 ms tones
-// written with the audio room's WriteSoundFile: WAV (mono and stereo), FLAC, Ogg Vorbis and MP3.
+// loaded whole, and a stream opened and played, all from memory. Every input must either load or
+// be refused with one of the library's load error codes; a crash, a sanitizer report, a decoder
+// that answers more than it was asked for or a stream that plays past its length is a finding. The
+// seeds in corpus/sound are 50 ms tones written with the audio room's WriteSoundFile: WAV (mono and
+// stereo), FLAC, Ogg Vorbis and MP3.
 #include "platform/audio/Audio.h"
+#include "platform/audio/Sample.h"
 #include "platform/audio/SoundDecoder.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -18,6 +22,9 @@ namespace {
 constexpr std::int64_t kFuzzFrameLimit = std::int64_t{1} << 18;
 // The library is opened afresh now and then: samples are kept until it closes.
 constexpr int kInputsPerOpening = 256;
+// Long enough for the stream thread to decode a few blocks of a stream, short enough to leave
+// the fuzzer most of its time.
+constexpr std::chrono::microseconds kPlayTime{500};
 
 bool gOpen = false;
 int gInputs = 0;
@@ -58,7 +65,8 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    platform::SetSampleFrameLimit(kFuzzFrameLimit);
+    platform::SetSampleByteLimit(kFuzzFrameLimit * 4); // stereo 16-bit
+
     ::setenv("ALSOFT_DRIVERS", "null", 1); // no sound card: the null back end mixes into nothing
     return 0;
 }
@@ -88,6 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (stream == 0) {
         Require(LoadError(platform::BASS_ErrorGetCode()));
     } else {
+        // Played for a moment, looping, while the stream thread decodes it: the decoder works
+        // on that thread, and the stream is freed under its hands.
+        platform::BASS_ChannelSetFlags(stream, platform::BASS_SAMPLE_LOOP);
+        Require(platform::BASS_ChannelPlay(stream, 1) != 0);
+        std::this_thread::sleep_for(kPlayTime);
+        Require(platform::BASS_ChannelGetPosition(stream) <=
+                platform::BASS_ChannelGetLength(stream));
+        platform::BASS_ChannelPlay(stream, 1); // a restart while blocks are queued
         Require(platform::BASS_StreamFree(stream) != 0);
     }
     return 0;

@@ -6,7 +6,9 @@
 // --sample N as a sample of which N plays may sound at once, with the class's own settings
 // (volume -100 silent .. 100 full, pan -100 left .. 100 right, frequency in percent: +100 twice
 // as fast, -100 half). A folder plays every sound in it, in folder order, through a sound set.
-// A bar shows how far the sound has played. --loop plays the first file until Ctrl+C.
+// A bar shows how far the sound has played. --loop plays the first file until Ctrl+C. Ctrl+C or
+// SIGTERM ends it at once (a second one, should the first be stuck, ends it the hard way); it
+// ends with status 1 when a file could not be played.
 #include "platform/audio/Audio.h"
 #include "platform/window/MessageBox.h"
 #include "sound/kelBassSound.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <signal.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +32,16 @@ volatile std::sig_atomic_t gStop = 0;
 
 void Stop(int) {
     gStop = 1;
+}
+
+// Chosen: Stopping sound-play. Without SA_RESTART a call that waits gives up on the signal
+// instead of waiting on; with SA_RESETHAND a second signal ends the program the hard way.
+void StopOn(int signal) {
+    struct sigaction action {};
+    action.sa_handler = Stop;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
 }
 
 struct Options {
@@ -102,21 +115,29 @@ bool Follow(game::kelBassSound& sound, const std::string& name) {
     return gStop == 0;
 }
 
-bool PlayFile(const Options& options, const std::string& file) {
+// Both answer false after Ctrl+C; `failed` is set when a sound could not be played (the class
+// said why, on stderr), after which the next one plays.
+bool PlayFile(const Options& options, const std::string& file, bool& failed) {
     game::kelBassSound sound;
     sound.Initialize(options.sample == 0 ? 1 : 0, file, options.sample);
-    if (sound.BassHandle() == 0) return true; // the class said why; on to the next file
+    if (sound.BassHandle() == 0) {
+        failed = true;
+        return gStop == 0;
+    }
     sound.Play(options.volume, options.pan, options.frequency, options.loop ? 1 : 0);
     return Follow(sound, file);
 }
 
-bool PlayFolder(const Options& options, const std::string& folder) {
+bool PlayFolder(const Options& options, const std::string& folder, bool& failed) {
     game::kelBassSounds sounds;
     sounds.Initialize(options.sample == 0 ? 1 : 0, folder, options.sample);
     for (std::int32_t i = 1; i <= sounds.Count() && gStop == 0; ++i) {
         sounds.PlaySpecific(i, options.volume, options.pan, options.frequency,
                             options.loop ? 1 : 0);
-        if (sounds.Sound()->BassHandle() == 0) continue;
+        if (sounds.Sound()->BassHandle() == 0) {
+            failed = true;
+            continue;
+        }
         if (!Follow(*sounds.Sound(), sounds.Sound()->Filename())) break;
     }
     sounds.Terminate();
@@ -135,8 +156,8 @@ int main(int argc, char** argv) {
                      "  F: percent faster (+100 twice, -100 half), N: plays of a sample at once\n");
         return 2;
     }
-    std::signal(SIGINT, Stop);
-    std::signal(SIGTERM, Stop);
+    StopOn(SIGINT);
+    StopOn(SIGTERM);
     // The class's failures are message boxes in the game; the text is on stderr already, and a
     // terminal tool pops up no box.
     platform::SetMessageBoxHandler([](const std::string&, const std::string&) {});
@@ -146,11 +167,14 @@ int main(int argc, char** argv) {
                      platform::BASS_ErrorGetCode());
         return 1;
     }
+    bool failed = false;
     for (const std::string& file : options.files) {
         std::error_code error;
         const bool folder = std::filesystem::is_directory(file, error);
-        if (!(folder ? PlayFolder(options, file) : PlayFile(options, file))) break;
+        if (!(folder ? PlayFolder(options, file, failed) : PlayFile(options, file, failed))) break;
     }
     platform::BASS_Free();
-    return 0;
+    // Mended: sound-play's status. A file that could not be played ends it with status 1, not
+    // with the status of a success.
+    return failed ? 1 : 0;
 }

@@ -188,6 +188,8 @@ void ShutDown() {
     KelForm().Unload();
     ReleaseKelForm();
     platform::BASS_Free();
+    // Mended: Sounds after the shut-down. The library is closed: the sound layer must know it.
+    gAudioReady = false;
     // Mended: Progress that cannot be saved at exit. The player sees the box (naming the path
     // and the reason) after the play form is gone, and the program ends with status 1, not 0.
     if (unsaved) throw *unsaved;

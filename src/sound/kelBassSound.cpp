@@ -7,6 +7,7 @@
 #include "platform/window/MessageBox.h"
 
 #include <cmath>
+#include <new>
 
 namespace game {
 
@@ -19,7 +20,12 @@ constexpr platform::DWORD kOverridePosition = 0x20000;
 constexpr platform::DWORD kLoopFlag = 4;
 
 void ShowError(const std::string& text) {
-    platform::MessageBoxOk(text, "Quillfern");
+    platform::MessageBoxOk(text);
+}
+
+void ShowInitializeError(const std::string& pFileName, int code) {
+    ShowError("Error: kelBassSound: Initialize: Could not initialize '" + pFileName +
+              ". Bass Error Code:" + std::to_string(code));
 }
 
 } // namespace
@@ -34,6 +40,7 @@ void kelBassSound::Initialize(std::int32_t pTypez, const std::string& pFileName,
     Terminate();
     mTypez = pTypez;
     mFilename = pFileName;
+    mPaused = false; // a new sound: nothing of it is paused
     mFromResource = false;
     mResourceData.clear();
     if (const auto separator = pFileName.find("::"); separator != std::string::npos) {
@@ -44,8 +51,16 @@ void kelBassSound::Initialize(std::int32_t pTypez, const std::string& pFileName,
             platform::RoundEven(Val(Trim(std::string_view(pFileName).substr(separator + 2))));
         // Chosen: A missing resource. It loads as nothing, and the load fails with the library's
         // file-open error in the usual message box.
-        mResourceData = platform::LoadResData(number, type).value_or(std::vector<std::uint8_t>{});
         mFromResource = true;
+        try {
+            mResourceData =
+                platform::LoadResData(number, type).value_or(std::vector<std::uint8_t>{});
+        } catch (const std::bad_alloc&) {
+            // Mended: Samples that do not fit. A resource too big for memory is the library's
+            // memory error, like a sound too big to decode.
+            ShowInitializeError(pFileName, platform::BASS_ERROR_MEM);
+            return;
+        }
     }
     const void* source = mFromResource ? static_cast<const void*>(mResourceData.data())
                                        : static_cast<const void*>(mFilename.c_str());
@@ -70,8 +85,7 @@ void kelBassSound::Initialize(std::int32_t pTypez, const std::string& pFileName,
         platform::BASS_ChannelGetAttributes(mBassHandle, &frequency, &volume, &pan);
         mBaseFrequency = frequency;
     } else {
-        ShowError("Error: kelBassSound: Initialize: Could not initialize '" + pFileName +
-                  ". Bass Error Code:" + std::to_string(platform::BASS_ErrorGetCode()));
+        ShowInitializeError(pFileName, platform::BASS_ErrorGetCode());
     }
 }
 
@@ -121,12 +135,15 @@ void kelBassSound::Play(double pVolume, double pPan, double pFrequency, std::int
 
 void kelBassSound::Pause() {
     if (!gAudioReady || mPaused) return;
-    platform::BASS_ChannelPause(mBassHandle);
-    mPaused = true;
+    // Mended: A play after a stop. Only a channel that did pause waits to be resumed.
+    mPaused = platform::BASS_ChannelPause(mBassHandle) != 0;
 }
 
 void kelBassSound::Stopz() {
     if (!gAudioReady) return;
+    // Mended: A play after a stop. A stopped sound is paused no more: the next Play starts it
+    // again with its own arguments instead of resuming a channel that is gone.
+    mPaused = false;
     if (mTypez == kStream) {
         if (platform::BASS_ChannelIsActive(mBassHandle) != 0)
             platform::BASS_ChannelStop(mBassHandle);

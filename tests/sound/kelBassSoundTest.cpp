@@ -3,6 +3,7 @@
 // the silence of every operation while the library is not started.
 #include "sound/kelBassSound.h"
 #include "SoundTestSupport.h"
+#include "platform/audio/Sample.h"
 #include "platform/system/ProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace testing_support;
 using game::kelBassSound;
@@ -312,20 +316,28 @@ TEST_F(KelBassSound, FailuresShowTheirMessageWithTheLibrarysCode) {
     const std::string damaged = (ProcessFolder() / "damaged.ogg").string();
     std::ofstream(damaged, std::ios::binary) << "OggS but nothing a decoder can use";
     const std::string good = WriteSine("good.wav", 441, 0.2);
+    const std::string threeHours = WriteFlacClaiming("three-hours.flac", 0.2, 3ull * 3600 * 44100);
     const struct {
         int typez;
         std::string name;
         int number;
         int code;
     } cases[] = {
-        {kStream, missing, 1, 2},  {kSample, missing, 1, 2},   {kStream, damaged, 1, 41},
-        {kSample, damaged, 1, 41}, {kStream, "WAVE::7", 1, 2}, {kSample, "..::1", 1, 2},
-        {kSample, good, 0, 20}, // no play may sound at once
+        {kStream, missing, 1, 2},     {kSample, missing, 1, 2},   {kStream, damaged, 1, 41},
+        {kSample, damaged, 1, 41},    {kStream, "WAVE::7", 1, 2}, {kSample, "..::1", 1, 2},
+        {kSample, good, 0, 20},       // no play may sound at once
+        {kSample, threeHours, 1, 1},  // too long to hold whole: the memory error
+        {kStream, threeHours, 1, -1}, // but as a stream it plays
     };
     for (const auto& c : cases) {
         boxes.clear();
         kelBassSound sound;
         sound.Initialize(c.typez, c.name, c.number);
+        if (c.code < 0) {
+            EXPECT_NE(sound.BassHandle(), 0u) << c.name;
+            EXPECT_TRUE(boxes.empty()) << c.name;
+            continue;
+        }
         EXPECT_EQ(sound.BassHandle(), 0u);
         ASSERT_EQ(boxes.size(), 1u) << c.name;
         EXPECT_EQ(boxes[0], "Error: kelBassSound: Initialize: Could not initialize '" + c.name +
@@ -337,6 +349,119 @@ TEST_F(KelBassSound, FailuresShowTheirMessageWithTheLibrarysCode) {
     failed.Play(100, 0, 0, 0);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1], "Error: kelBassSound: Play: Could not play '" + missing + ".5");
+}
+
+TEST_F(KelBassSound, APlayAfterAStopOrANewSoundStartsWithItsOwnArguments) {
+    const std::string path = WriteSine("again.wav", 441, 2.0);
+    const struct {
+        const char* what;
+        void (*before)(kelBassSound& sound, const std::string& path, int typez);
+    } cases[] = {
+        {"paused, then stopped",
+         [](kelBassSound& sound, const std::string&, int) {
+             sound.Play(100, 0, 0, 0);
+             sound.Pause();
+             sound.Stopz();
+         }},
+        {"paused, then a new Initialize",
+         [](kelBassSound& sound, const std::string& path, int typez) {
+             sound.Play(100, 0, 0, 0);
+             sound.Pause();
+             sound.Initialize(typez, path, 1);
+         }},
+        {"a pause of a sound never played",
+         [](kelBassSound& sound, const std::string&, int) { sound.Pause(); }},
+    };
+    for (const auto& c : cases) {
+        for (const int typez : {kStream, kSample}) {
+            kelBassSound sound;
+            sound.Initialize(typez, path, 1);
+            c.before(sound, path, typez);
+            sound.Play(-50, 0, 100, 0);
+            EXPECT_TRUE(sound.PlayingStream()) << c.what << ", type " << typez;
+            platform::DWORD frequency = 0, volume = 0;
+            platform::BASS_ChannelGetAttributes(sound.BassHandle(), &frequency, &volume, nullptr);
+            EXPECT_EQ(volume, 25u) << c.what << ", type " << typez;
+            EXPECT_EQ(frequency, 88200u) << c.what << ", type " << typez;
+            EXPECT_LT(
+                platform::BASS_ChannelBytes2Seconds(
+                    sound.BassHandle(), platform::BASS_ChannelGetPosition(sound.BassHandle())),
+                0.5f)
+                << c.what << ", type " << typez; // from the beginning
+        }
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(KelBassSound, TerminateTheDestructorAndANewInitializeFreeTheStream) {
+    const std::string path = WriteSine("freed.wav", 441, 2.0);
+    const struct {
+        const char* what;
+        void (*end)(std::unique_ptr<kelBassSound>& sound, const std::string& path);
+    } cases[] = {
+        {"Terminate",
+         [](std::unique_ptr<kelBassSound>& sound, const std::string&) {
+             sound->Terminate();
+             EXPECT_EQ(sound->BassHandle(), 0u);
+         }},
+        {"the destructor",
+         [](std::unique_ptr<kelBassSound>& sound, const std::string&) { sound.reset(); }},
+        {"a new Initialize",
+         [](std::unique_ptr<kelBassSound>& sound, const std::string& path) {
+             sound->Initialize(kStream, path, 1);
+             EXPECT_NE(sound->BassHandle(), 0u);
+         }},
+    };
+    for (const auto& c : cases) {
+        auto sound = std::make_unique<kelBassSound>();
+        sound->Initialize(kStream, path, 1);
+        sound->Play(100, 0, 0, 1);
+        const std::uint32_t handle = sound->BassHandle();
+        ASSERT_EQ(platform::BASS_ChannelIsActive(handle), platform::BASS_ACTIVE_PLAYING);
+        c.end(sound, path);
+        // Not just stopped: the handle is gone.
+        EXPECT_EQ(platform::BASS_ChannelIsActive(handle), platform::BASS_ACTIVE_STOPPED) << c.what;
+        EXPECT_EQ(platform::BASS_ErrorGetCode(), platform::BASS_ERROR_HANDLE) << c.what;
+        if (sound) {
+            EXPECT_NE(sound->BassHandle(), handle) << c.what;
+        }
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Run in a process of its own, with its address space held to what it has and a little more:
+// a sample the header says is 480 MB cannot be had, and the sound after it plays all the same.
+[[noreturn]] void LoadTooMuchThenPlay(const std::string& huge, const std::string& tone) {
+    std::vector<std::string> shown;
+    platform::SetMessageBoxHandler(
+        [&](const std::string& text, const std::string&) { shown.push_back(text); });
+    game::gAudioReady = platform::BASS_Init(-1, 44100, 0, nullptr, nullptr) != 0;
+    platform::SetSampleByteLimit(std::int64_t{1} << 30);
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit limit{};
+    limit.rlim_cur = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (256 << 20);
+    limit.rlim_max = RLIM_INFINITY;
+    ::setrlimit(RLIMIT_AS, &limit);
+    kelBassSound big;
+    big.Initialize(kSample, huge, 1);
+    kelBassSound after;
+    after.Initialize(kSample, tone, 1);
+    after.Play(100, 0, 0, 0);
+    const bool good = game::gAudioReady && big.BassHandle() == 0 && shown.size() == 1 &&
+                      shown[0].ends_with("Bass Error Code:1") && after.PlayingStream();
+    std::exit(good ? 0 : 1);
+}
+
+TEST(KelBassSoundDeathTest, MemoryThatRunsOutIsTheMemoryErrorAndTheGameGoesOn) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve address space of their own, which the limit stops";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::filesystem::create_directories(ProcessFolder());
+    const std::string huge = WriteFlacClaiming("huge.flac", 0.2, 120'000'000);
+    const std::string tone = WriteSine("after-huge.wav", 441, 1.0);
+    EXPECT_EXIT(LoadTooMuchThenPlay(huge, tone), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(KelBassSound, WithNoSourceLeftTheBoxesShowThatNoChannelIsFree) {

@@ -89,6 +89,27 @@ TEST_F(KelBassSounds, StopzWithNothingPlayedAndNumbersOutsideTheSetDoNothing) {
     EXPECT_EQ(sounds.Sound()->Filename(), File("a.wav"));
 }
 
+TEST_F(KelBassSounds, ASecondInitializeReplacesTheSetAndFreesTheOldStreams) {
+    kelBassSounds sounds;
+    sounds.Initialize(1, folder.string(), 1);
+    sounds.PlaySpecific(1, 100, 0, 0, 1);
+    const std::uint32_t playing = sounds.Sound()->BassHandle();
+    ASSERT_EQ(platform::BASS_ChannelIsActive(playing), platform::BASS_ACTIVE_PLAYING);
+
+    std::filesystem::remove(folder / "c.wav");
+    sounds.Initialize(1, folder.string(), 1);
+    EXPECT_EQ(sounds.Count(), 2);
+    EXPECT_EQ(sounds.Sound(), nullptr); // nothing of the new set has played
+    EXPECT_FALSE(sounds.Playing());
+    EXPECT_EQ(platform::BASS_ChannelIsActive(playing), platform::BASS_ACTIVE_STOPPED);
+    EXPECT_EQ(platform::BASS_ErrorGetCode(), platform::BASS_ERROR_HANDLE); // freed, not stopped
+    sounds.PlaySpecific(2, 100, 0, 0, 0);
+    ASSERT_NE(sounds.Sound(), nullptr);
+    EXPECT_EQ(sounds.Sound()->Filename(), File("b.wav"));
+    EXPECT_TRUE(sounds.Playing());
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(KelBassSounds, AnEmptyFolderHasNothingToPlay) {
     const auto empty = ProcessFolder() / "empty-set";
     std::filesystem::create_directories(empty);

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,16 @@ template <typename T> T Fail(int error, T result = T{}) {
 template <typename T> T Done(T result) {
     tError = BASS_OK;
     return result;
+}
+
+// Mended: Samples that do not fit. A call that makes a stream or a sample answers memory that
+// runs out on the way with the memory error, and the program goes on without that sound.
+template <typename T, typename Call> T Making(Call call) {
+    try {
+        return call();
+    } catch (const std::bad_alloc&) {
+        return Fail<T>(BASS_ERROR_MEM);
+    }
 }
 
 // A channel handle found: a stream, or a play of a sample.
@@ -134,15 +145,22 @@ BOOL BASS_Free() {
 HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD) {
     std::lock_guard lock(gMutex);
     if (!gLibrary.device) return Fail<HSTREAM>(BASS_ERROR_INIT);
-    int error = BASS_OK;
-    auto decoder = OpenSound(mem, file, offset, length, error);
-    if (!decoder) return Fail<HSTREAM>(error);
-    std::shared_ptr<Stream> stream = Stream::Create(std::move(decoder), error);
-    if (!stream) return Fail<HSTREAM>(error);
-    const DWORD handle = gLibrary.NewHandle();
-    gLibrary.streams.emplace(handle, stream);
-    gLibrary.pump->Add(stream);
-    return Done(handle);
+    return Making<HSTREAM>([&] {
+        int error = BASS_OK;
+        auto decoder = OpenSound(mem, file, offset, length, error);
+        if (!decoder) return Fail<HSTREAM>(error);
+        std::shared_ptr<Stream> stream = Stream::Create(std::move(decoder), error);
+        if (!stream) return Fail<HSTREAM>(error);
+        const DWORD handle = gLibrary.NewHandle();
+        gLibrary.streams.emplace(handle, stream);
+        try {
+            gLibrary.pump->Add(stream);
+        } catch (const std::bad_alloc&) {
+            gLibrary.streams.erase(handle);
+            throw;
+        }
+        return Done(handle);
+    });
 }
 
 BOOL BASS_StreamFree(HSTREAM handle) {
@@ -161,14 +179,16 @@ HSAMPLE BASS_SampleLoad(BOOL mem, const void* file, QWORD offset, DWORD length, 
     std::lock_guard lock(gMutex);
     if (!gLibrary.device) return Fail<HSAMPLE>(BASS_ERROR_INIT);
     if (max < 1 || max > 65535) return Fail<HSAMPLE>(BASS_ERROR_ILLPARAM);
-    int error = BASS_OK;
-    auto decoder = OpenSound(mem, file, offset, length, error);
-    if (!decoder) return Fail<HSAMPLE>(error);
-    auto sample = Sample::Load(*decoder, max, flags, error);
-    if (!sample) return Fail<HSAMPLE>(error);
-    const DWORD handle = gLibrary.NewHandle();
-    gLibrary.samples.emplace(handle, std::move(sample));
-    return Done(handle);
+    return Making<HSAMPLE>([&] {
+        int error = BASS_OK;
+        auto decoder = OpenSound(mem, file, offset, length, error);
+        if (!decoder) return Fail<HSAMPLE>(error);
+        auto sample = Sample::Load(*decoder, max, flags, error);
+        if (!sample) return Fail<HSAMPLE>(error);
+        const DWORD handle = gLibrary.NewHandle();
+        gLibrary.samples.emplace(handle, std::move(sample));
+        return Done(handle);
+    });
 }
 
 HCHANNEL BASS_SampleGetChannel(HSAMPLE handle, BOOL onlynew) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -35,6 +36,10 @@ std::optional<std::vector<std::uint8_t>> LoadResData(std::int32_t id, const std:
         for (const FolderEntry& file : ListFolder(kind.path)) {
             const std::string name = BareName(file.path);
             if (file.folder || name.rfind(number + ".", 0) != 0) continue;
+            // Mended: Pipes and devices. Reading one would wait for ever: only a regular file is
+            // a resource.
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(file.path, error)) return std::nullopt;
             std::ifstream in(file.path, std::ios::binary);
             if (!in) return std::nullopt;
             return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in),

@@ -13,26 +13,48 @@ namespace platform {
 namespace {
 
 std::atomic<std::uint64_t> gPlays{0};
+std::atomic<std::int64_t> gSampleByteLimit{kDefaultSampleByteLimit};
 
 // Decoding goes in blocks of this many frames, whatever length the header claims.
 constexpr std::size_t kBlockFrames = 16384;
 
 } // namespace
 
+std::int64_t SetSampleByteLimit(std::int64_t bytes) {
+    return gSampleByteLimit.exchange(std::max<std::int64_t>(bytes, 1));
+}
+
+std::int64_t SampleByteLimit() {
+    return gSampleByteLimit.load();
+}
+
 std::unique_ptr<Sample> Sample::Load(SoundDecoder& decoder, std::uint32_t max, std::uint32_t flags,
                                      int& error) {
     const auto channels = static_cast<std::size_t>(decoder.Channels());
+    // Mended: Samples that do not fit. A sound is held to SampleByteLimit() decoded: one whose
+    // header tells of more is refused before any of it is decoded, one that decodes to more as
+    // soon as it gets there (memory that runs out meanwhile is the library's to answer).
+    const std::int64_t limit = SampleByteLimit() / static_cast<std::int64_t>(2 * channels);
+    const bool known = decoder.Frames() != SoundDecoder::kUnknownLength;
+    if (known && decoder.Frames() > limit) {
+        error = BASS_ERROR_MEM;
+        return nullptr;
+    }
+    // Room for what the header tells of; beyond it the room grows, but never past the limit.
+    const auto most = static_cast<std::size_t>(limit) * channels;
     std::vector<std::int16_t> samples;
-    for (;;) {
-        const std::size_t at = samples.size();
-        samples.resize(at + kBlockFrames * channels);
-        const std::size_t n = decoder.Read(samples.data() + at, kBlockFrames);
-        samples.resize(at + n * channels);
-        if (n == 0) break;
-        if (static_cast<std::int64_t>(samples.size() / channels) > SampleFrameLimit()) {
+    if (known) samples.reserve(static_cast<std::size_t>(decoder.Frames()) * channels);
+    std::vector<std::int16_t> block(kBlockFrames * channels);
+    for (std::size_t n; (n = decoder.Read(block.data(), kBlockFrames)) > 0;) {
+        const std::size_t size = samples.size() + n * channels;
+        if (size > most) {
             error = BASS_ERROR_MEM;
             return nullptr;
         }
+        if (size > samples.capacity())
+            samples.reserve(std::min(most, std::max(size, 2 * samples.capacity())));
+        samples.insert(samples.end(), block.begin(),
+                       block.begin() + static_cast<std::ptrdiff_t>(n * channels));
     }
     // A sound that decodes to nothing is as good as a damaged one.
     if (samples.empty()) {

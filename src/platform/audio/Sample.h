@@ -25,8 +25,9 @@ public:
         std::uint64_t started = 0; // when the play began, in plays of all samples
     };
 
-    // Decodes the sound to its end; null with `error` set (BASS_ERROR_MEM for a sound longer
-    // than SampleFrameLimit, BASS_ERROR_FILEFORM for one with nothing in it).
+    // Decodes the sound to its end; null with `error` set (BASS_ERROR_MEM for a sound of more
+    // than SampleByteLimit() bytes decoded, or when memory runs out; BASS_ERROR_FILEFORM for
+    // one with nothing in it).
     static std::unique_ptr<Sample> Load(SoundDecoder& decoder, std::uint32_t max,
                                         std::uint32_t flags, int& error);
     ~Sample();
@@ -66,5 +67,13 @@ private:
     std::uint32_t flags_ = 0;
     std::vector<Voice> voices_;
 };
+
+// The most a sample may hold, in bytes of 16-bit sound over all its channels: 64 MiB, over six
+// minutes of stereo at 44.1 kHz. Longer sounds are music, which a stream plays in a third of a
+// second's memory; decoding them whole would cost twice this (OpenAL keeps its own copy). The
+// fuzzer and the tests lower it; answers the limit before.
+constexpr std::int64_t kDefaultSampleByteLimit = std::int64_t{64} << 20;
+std::int64_t SetSampleByteLimit(std::int64_t bytes);
+std::int64_t SampleByteLimit();
 
 } // namespace platform

@@ -5,7 +5,6 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,20 +14,10 @@ namespace platform {
 
 namespace {
 
-std::atomic<std::int64_t> gSampleFrameLimit{kDefaultSampleFrameLimit};
-
 // Rates beyond this are no sound a device plays; a header that claims one is damaged.
 constexpr int kMaxRate = 384000;
 
 } // namespace
-
-std::int64_t SetSampleFrameLimit(std::int64_t frames) {
-    return gSampleFrameLimit.exchange(std::max<std::int64_t>(frames, 1));
-}
-
-std::int64_t SampleFrameLimit() {
-    return gSampleFrameLimit.load();
-}
 
 // A sound in memory, read by libsndfile through its virtual file calls.
 struct SoundDecoder::MemoryFile {
@@ -61,9 +50,15 @@ struct SoundDecoder::MemoryFile {
 
 std::unique_ptr<SoundDecoder> SoundDecoder::OpenFile(const std::string& path, int& error) {
     // Missing and unreadable files, and folders, are told apart from files of a strange kind.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Mended: Pipes and devices. Opening a FIFO waits for a writer, and a device may wait for
+    // anything: only a regular file is opened, and without waiting, in case the name was
+    // swapped for something else between the look and the opening.
     struct stat status {};
-    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    int fd = -1;
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        ::fcntl(fd, F_SETFL, 0) != 0) {
         if (fd >= 0) ::close(fd);
         error = BASS_ERROR_FILEOPEN;
         return nullptr;

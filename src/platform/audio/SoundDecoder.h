@@ -30,8 +30,10 @@ public:
 
     int Rate() const { return rate_; }
     int Channels() const { return channels_; }
-    // The length in frames (one sample for every channel), as the file's header gives it.
+    // The length in frames (one sample for every channel), as the file's header gives it;
+    // kUnknownLength where the header does not tell (a FLAC file written as it was recorded).
     std::int64_t Frames() const { return frames_; }
+    static constexpr std::int64_t kUnknownLength = INT64_MAX;
 
     // Reads up to `frames` frames into `out` (frames × Channels() samples); answers how many it
     // read: fewer at the end, 0 past it or where the rest of the file is damaged.
@@ -53,11 +55,5 @@ private:
     int channels_ = 0;
     std::int64_t frames_ = 0;
 };
-
-// Sounds longer than this many frames are not decoded whole: a sample of them answers
-// BASS_ERROR_MEM. The fuzzer lowers it so that no input spends its time filling huge buffers.
-constexpr std::int64_t kDefaultSampleFrameLimit = std::int64_t{1} << 27; // 50 minutes at 44.1 kHz
-std::int64_t SetSampleFrameLimit(std::int64_t frames);
-std::int64_t SampleFrameLimit();
 
 } // namespace platform

@@ -5,6 +5,8 @@
 
 #include <AL/al.h>
 
+#include <thread>
+
 namespace platform {
 
 namespace {
@@ -13,7 +15,13 @@ namespace {
 // enough to ride over a slow frame of the game, short enough that a restart is heard at once.
 constexpr std::size_t kBlockFrames = 4096;
 
+std::atomic<std::int64_t> gDecodeDelay{0}; // microseconds
+
 } // namespace
+
+std::chrono::microseconds SetStreamDecodeDelay(std::chrono::microseconds delay) {
+    return std::chrono::microseconds{gDecodeDelay.exchange(delay.count())};
+}
 
 Stream::Stream(std::unique_ptr<SoundDecoder> decoder)
     : decoder_(std::move(decoder)), rate_(static_cast<std::uint32_t>(decoder_->Rate())),
@@ -62,6 +70,11 @@ void Stream::Reclaim() {
         queued_.pop_front();
         free_.push_back(buffer);
     }
+    // A source that ran dry counts every block queued to it as played, even one queued after:
+    // emptied, it is set back to the start of its queue.
+    ALint state = AL_INITIAL;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (queued_.empty() && state == AL_STOPPED) alSourceRewind(source_);
 }
 
 void Stream::Discard(std::int64_t restartAt) {
@@ -96,10 +109,12 @@ void Stream::Play(bool restart) {
     std::lock_guard lock(mutex_);
     // Chosen: Stopping and ending a stream. A stream that came to its end starts again from
     // the beginning; one stopped goes on from where it stopped unless a restart is asked for.
-    if (restart || ended_)
+    if (restart || ended_) {
         Discard(0);
-    else if (state_ == State::Paused && !queued_.empty())
-        alSourcePlay(source_);
+    } else if (state_ == State::Paused) {
+        Reclaim();
+        if (!queued_.empty()) alSourcePlay(source_);
+    }
     state_ = State::Playing;
 }
 
@@ -109,6 +124,7 @@ bool Stream::Pause(int& error) {
         error = state_ == State::Paused ? BASS_ERROR_ALREADY : BASS_ERROR_NOPLAY;
         return false;
     }
+    Reclaim();
     alSourcePause(source_);
     state_ = State::Paused;
     return true;
@@ -160,15 +176,20 @@ Stream::Pumped Stream::Pump() {
     bool loop = false;
     {
         std::lock_guard lock(mutex_);
-        if (state_ == State::Stopped) return Pumped::Idle;
+        if (state_ != State::Playing) return Pumped::Idle; // a paused queue waits as it is
         Reclaim();
         if (generation_ != pumpGeneration_) {
             pumpGeneration_ = generation_;
             seekTo = restartAt_;
             decodedAll_ = false;
+            cannotLoop_ = false;
         }
         loop = loop_.load();
-        if (decodedAll_ && queued_.empty() && state_ == State::Playing) {
+        // Mended: Looping switched on near the end. The loop flag counts when the end is
+        // reached, not when decoding got there: a stream whose last blocks are still playing
+        // goes round again.
+        if (decodedAll_ && loop && !cannotLoop_) decodedAll_ = false;
+        if (decodedAll_ && queued_.empty()) {
             state_ = State::Stopped;
             ended_ = true;
             return Pumped::Idle;
@@ -177,9 +198,8 @@ Stream::Pumped Stream::Pump() {
             // A block the source ran out of while the pump was late: it goes on.
             ALint state = AL_INITIAL;
             alGetSourcei(source_, AL_SOURCE_STATE, &state);
-            if (state_ == State::Playing && !queued_.empty() && state != AL_PLAYING)
-                alSourcePlay(source_);
-            return state_ == State::Playing ? Pumped::Full : Pumped::Idle;
+            if (!queued_.empty() && state != AL_PLAYING) alSourcePlay(source_);
+            return Pumped::Full;
         }
         generation = generation_;
     }
@@ -189,12 +209,18 @@ Stream::Pumped Stream::Pump() {
     if (seekTo < 0 || decoder_->Seek(seekTo)) {
         if (seekTo >= 0) decodeAt_ = seekTo;
         n = decoder_->Read(block_.data(), kBlockFrames);
-        // Looping restarts the decoder; a sound with nothing in it does not go round for ever.
-        if (n == 0 && loop && decodeAt_ > 0 && decoder_->Seek(0)) {
-            decodeAt_ = 0;
-            n = decoder_->Read(block_.data(), kBlockFrames);
+        // Looping restarts the decoder; a sound with nothing in it, or one that cannot go back
+        // to its start, does not go round for ever.
+        if (n == 0 && loop && !cannotLoop_) {
+            if (decoder_->Seek(0)) {
+                decodeAt_ = 0;
+                n = decoder_->Read(block_.data(), kBlockFrames);
+            }
+            cannotLoop_ = n == 0;
         }
     }
+    if (const auto delay = gDecodeDelay.load(); delay > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds{delay});
 
     std::lock_guard lock(mutex_);
     if (generation != generation_ || state_ == State::Stopped) return Pumped::Working;
@@ -202,6 +228,10 @@ Stream::Pumped Stream::Pump() {
         decodedAll_ = true;
         return Pumped::Working;
     }
+    // Mended: A stream that ran dry. A source that ran out while this block was decoded holds
+    // only played blocks, and starting it again would play them all once more: they are taken
+    // back first (and so on a pause and a resume).
+    Reclaim();
     const ALuint buffer = free_.back();
     free_.pop_back();
     alBufferData(

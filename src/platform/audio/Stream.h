@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -84,7 +85,12 @@ private:
     // The pump's alone.
     std::uint64_t pumpGeneration_ = 0;
     std::int64_t decodeAt_ = 0;
+    bool cannotLoop_ = false; // going back to the start gave nothing
     std::vector<std::int16_t> block_;
 };
+
+// Slows the pump down after every block it decodes, as a busy machine or a slow disk would: the
+// tests run streams dry with it. Answers the delay before; zero unless set.
+std::chrono::microseconds SetStreamDecodeDelay(std::chrono::microseconds delay);
 
 } // namespace platform

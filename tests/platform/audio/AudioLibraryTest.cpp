@@ -1,15 +1,20 @@
 // The audio library's calls on their own: error codes, decoding of each file kind, the plays of
 // a sample, a stream's states and position, and the attribute rules.
 #include "platform/audio/Audio.h"
+#include "platform/audio/Sample.h"
 #include "platform/audio/SoundDecoder.h"
 #include "platform/audio/WaveCapture.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace platform;
@@ -73,6 +78,7 @@ TEST_F(AudioLibrary, LoadFailuresCarryTheLibrarysCodes) {
     } cases[] = {
         {"a missing file", false, (ProcessFolder() / "missing.wav").string(), BASS_ERROR_FILEOPEN},
         {"a folder", false, folder, BASS_ERROR_FILEOPEN},
+        {"a device", false, "/dev/zero", BASS_ERROR_FILEOPEN},
         {"a file of no sound format", false, WriteBytes("garbage.wav", garbage),
          BASS_ERROR_FILEFORM},
         {"a damaged header", false, WriteBytes("damaged.wav", damaged), BASS_ERROR_FILEFORM},
@@ -90,6 +96,60 @@ TEST_F(AudioLibrary, LoadFailuresCarryTheLibrarysCodes) {
         EXPECT_EQ(BASS_SampleLoad(c.memory, source, 0, static_cast<DWORD>(length), 1, 0), 0u)
             << c.what;
         EXPECT_EQ(BASS_ErrorGetCode(), c.code) << c.what << " as a sample";
+    }
+}
+
+TEST_F(AudioLibrary, APipeIsRefusedWithoutWaitingForAWriter) {
+    const std::string fifo = (ProcessFolder() / "pipe.ogg").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const bool sample : {false, true}) {
+        auto load = std::async(std::launch::async, [&] {
+            const DWORD handle = sample ? BASS_SampleLoad(0, fifo.c_str(), 0, 0, 1, 0)
+                                        : BASS_StreamCreateFile(0, fifo.c_str(), 0, 0, 0);
+            return std::pair(handle, BASS_ErrorGetCode());
+        });
+        if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the load waits for a writer to the pipe";
+            // A writer that comes and goes lets it go on, so that the test can end.
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        const auto [handle, code] = load.get();
+        EXPECT_EQ(handle, 0u) << (sample ? "sample" : "stream");
+        EXPECT_EQ(code, BASS_ERROR_FILEOPEN) << (sample ? "sample" : "stream");
+    }
+    ::unlink(fifo.c_str());
+}
+
+TEST_F(AudioLibrary, ASampleIsHeldToItsSizeLimitAndTheLibraryGoesOn) {
+    // 0.5 s of stereo is 88200 bytes decoded.
+    const struct {
+        const char* what;
+        std::int64_t limit;
+        std::string path;
+        int code; // BASS_OK: it loads
+    } cases[] = {
+        // Three hours of silence, as the header tells it, in a file of a few kilobytes: refused
+        // at once, before any of it is decoded.
+        {"a header of three hours", kDefaultSampleByteLimit,
+         WriteFlacClaiming("three-hours.flac", 0.5, 3ull * 3600 * 44100), BASS_ERROR_MEM},
+        // A header that does not tell the length: the limit holds as the sound decodes.
+        {"a length not told", 60000, WriteFlacClaiming("untold.flac", 0.5, 0), BASS_ERROR_MEM},
+        {"a length not told, within", 88200, WriteFlacClaiming("untold.flac", 0.5, 0), BASS_OK},
+        {"just over the limit", 88199, WriteSine("over.wav", 441, 0.5, 0.5f, 2), BASS_ERROR_MEM},
+        {"just within it", 88200, WriteSine("within.wav", 441, 0.5, 0.5f, 2), BASS_OK},
+    };
+    const std::string tone = WriteSine("after.wav", 441, 0.1);
+    for (const auto& c : cases) {
+        const std::int64_t before = SetSampleByteLimit(c.limit);
+        const HSAMPLE sample = BASS_SampleLoad(0, c.path.c_str(), 0, 0, 1, 0);
+        const int code = BASS_ErrorGetCode();
+        SetSampleByteLimit(before);
+        EXPECT_EQ(code, c.code) << c.what;
+        EXPECT_EQ(sample != 0, c.code == BASS_OK) << c.what;
+        // The same file still plays as a stream, and other sounds load.
+        EXPECT_NE(BASS_StreamCreateFile(0, c.path.c_str(), 0, 0, 0), 0u) << c.what;
+        EXPECT_NE(BASS_SampleLoad(0, tone.c_str(), 0, 0, 1, 0), 0u) << c.what;
     }
 }
 

@@ -97,6 +97,33 @@ inline std::string WriteNoise(const std::string& name, double seconds, float amp
     return WriteSound(name, seconds, 1, [&](double, int) { return uniform(random); });
 }
 
+// A FLAC file of `seconds` of silence whose header claims `claimedFrames` frames instead: what a
+// long silence costs on disk (a few bytes a second) without the time to write one.
+inline std::string WriteFlacClaiming(const std::string& name, double seconds,
+                                     std::uint64_t claimedFrames, int channels = 2) {
+    const std::string path = WriteSound(name, seconds, channels, [](double, int) { return 0.0f; });
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    // "fLaC", the block header, then STREAMINFO; its bytes 10..17 hold the rate (20 bits), the
+    // channels and bits per sample (3 + 5) and the total of frames (36 bits), big-endian.
+    unsigned char bytes[8];
+    file.seekg(18);
+    file.read(reinterpret_cast<char*>(bytes), 8);
+    std::uint64_t packed = 0;
+    for (const unsigned char byte : bytes) packed = packed << 8 | byte;
+    packed = (packed & ~((std::uint64_t{1} << 36) - 1)) | claimedFrames;
+    for (int i = 7; i >= 0; --i, packed >>= 8) bytes[i] = static_cast<unsigned char>(packed);
+    file.seekp(18);
+    file.write(reinterpret_cast<const char*>(bytes), 8);
+    return path;
+}
+
+// A rising line from 0.1 to 0.9 over `seconds`: every moment has a level of its own, so a part
+// played twice shows as the level falling back.
+inline std::string WriteRamp(const std::string& name, double seconds) {
+    return WriteSound(name, seconds, 1,
+                      [=](double t, int) { return 0.1f + 0.8f * static_cast<float>(t / seconds); });
+}
+
 // The level of one channel over frames [begin, end): root mean square.
 inline double Rms(const platform::SoundData& sound, int channel, std::size_t begin,
                   std::size_t end) {
