@@ -1,12 +1,11 @@
 // Failures the operating system gives everyone, root included, for tests of what a failed save
-// leaves behind: a full disk (the file size limit: a write past it fails with EFBIG) and no
-// more files to open (the open-file limit: EMFILE).
+// leaves behind: a full disk is the file size limit (a write past it fails with EFBIG; it holds
+// for every file the process writes, stderr captured into a file too).
 #pragma once
 
 #include <csignal>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -25,13 +24,6 @@ public:
     }
     ResourceLimit(const ResourceLimit&) = delete;
     ResourceLimit& operator=(const ResourceLimit&) = delete;
-
-    // No file can be opened while it lasts: the limit is the lowest free descriptor.
-    static ResourceLimit NoMoreFiles() {
-        const int lowest = dup(0);
-        close(lowest);
-        return ResourceLimit(RLIMIT_NOFILE, static_cast<rlim_t>(lowest));
-    }
 
 private:
     int resource_;

@@ -28,20 +28,41 @@
 
 namespace {
 
-volatile std::sig_atomic_t gStop = 0;
+bool gStop = false;
 
-void Stop(int) {
-    gStop = 1;
+sigset_t StopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
 }
 
-// Chosen: Stopping sound-play. Without SA_RESTART a call that waits gives up on the signal
-// instead of waiting on; with SA_RESETHAND a second signal ends the program the hard way.
-void StopOn(int signal) {
-    struct sigaction action {};
-    action.sa_handler = Stop;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+// Chosen: Stopping sound-play. Ctrl+C and SIGTERM are held back from every thread (the audio
+// library's own start with the mask of the thread that makes them) and taken by the main thread
+// as it waits between progress lines: no handler runs anywhere, so none can be lost on a thread
+// of the library's. Once stopped the signals are let through, and a second one ends the program
+// the hard way.
+void HoldStopSignals() {
+    const sigset_t stops = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+}
+
+// Waits a moment for a stop signal.
+void WaitForStop(std::chrono::milliseconds time) {
+    if (gStop) {
+        std::this_thread::sleep_for(time);
+        return;
+    }
+    const sigset_t stops = StopSignals();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time);
+    const timespec wait{static_cast<time_t>(seconds.count()),
+                        static_cast<long>(std::chrono::nanoseconds(time - seconds).count())};
+    const int signal = sigtimedwait(&stops, nullptr, &wait);
+    if (signal == SIGINT || signal == SIGTERM) {
+        gStop = true;
+        pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
+    }
 }
 
 struct Options {
@@ -105,14 +126,14 @@ void ShowProgress(const game::kelBassSound& sound, const std::string& name, bool
 
 // Plays until the sound ends (or Ctrl+C), showing its progress; false after Ctrl+C.
 bool Follow(game::kelBassSound& sound, const std::string& name) {
-    while (gStop == 0 && sound.PlayingStream()) {
+    while (!gStop && sound.PlayingStream()) {
         ShowProgress(sound, name);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        WaitForStop(std::chrono::milliseconds(50));
     }
-    ShowProgress(sound, name, gStop == 0);
+    ShowProgress(sound, name, !gStop);
     std::printf("\n");
     sound.Stopz();
-    return gStop == 0;
+    return !gStop;
 }
 
 // Both answer false after Ctrl+C; `failed` is set when a sound could not be played (the class
@@ -122,7 +143,7 @@ bool PlayFile(const Options& options, const std::string& file, bool& failed) {
     sound.Initialize(options.sample == 0 ? 1 : 0, file, options.sample);
     if (sound.BassHandle() == 0) {
         failed = true;
-        return gStop == 0;
+        return !gStop;
     }
     sound.Play(options.volume, options.pan, options.frequency, options.loop ? 1 : 0);
     return Follow(sound, file);
@@ -131,7 +152,7 @@ bool PlayFile(const Options& options, const std::string& file, bool& failed) {
 bool PlayFolder(const Options& options, const std::string& folder, bool& failed) {
     game::kelBassSounds sounds;
     sounds.Initialize(options.sample == 0 ? 1 : 0, folder, options.sample);
-    for (std::int32_t i = 1; i <= sounds.Count() && gStop == 0; ++i) {
+    for (std::int32_t i = 1; i <= sounds.Count() && !gStop; ++i) {
         sounds.PlaySpecific(i, options.volume, options.pan, options.frequency,
                             options.loop ? 1 : 0);
         if (sounds.Sound()->BassHandle() == 0) {
@@ -141,7 +162,7 @@ bool PlayFolder(const Options& options, const std::string& folder, bool& failed)
         if (!Follow(*sounds.Sound(), sounds.Sound()->Filename())) break;
     }
     sounds.Terminate();
-    return gStop == 0;
+    return !gStop;
 }
 
 } // namespace
@@ -156,8 +177,7 @@ int main(int argc, char** argv) {
                      "  F: percent faster (+100 twice, -100 half), N: plays of a sample at once\n");
         return 2;
     }
-    StopOn(SIGINT);
-    StopOn(SIGTERM);
+    HoldStopSignals();
     // The class's failures are message boxes in the game; the text is on stderr already, and a
     // terminal tool pops up no box.
     platform::SetMessageBoxHandler([](const std::string&, const std::string&) {});

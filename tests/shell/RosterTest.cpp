@@ -230,22 +230,26 @@ TEST_F(Roster, NextMonsterIsTheFirstUndefeatedAndShowsItsNameForFiveSeconds) {
 }
 
 TEST_F(Roster, FailedSaveKeepsTheOldProgressAndSaysWhy) {
-    Monsters({"a.gif"});
-    History("a.gif,5\r\n");
+    // Names long enough that the save is larger than the message about it: the disk is full
+    // after 500 bytes, so the message still reaches stderr whole and the save cannot be written.
+    const std::string a = std::string(200, 'a') + ".gif", b = std::string(200, 'b') + ".gif",
+                      c = std::string(200, 'c') + ".gif";
+    Monsters({a.c_str(), b.c_str(), c.c_str()});
+    const std::string old = a + ",5\r\n" + b + ",0\r\n" + c + ",0\r\n";
+    History(old);
     LoadRoster();
     gRoster[1].count = 6;
-    // No file can be made beside it: the save cannot be written.
     testing::internal::CaptureStderr();
     {
-        const auto noFiles = testing_support::ResourceLimit::NoMoreFiles();
+        const testing_support::ResourceLimit full(RLIMIT_FSIZE, 500);
         SaveRoster();
     }
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(HistoryFile(), "a.gif,5\r\n");
+    EXPECT_EQ(HistoryFile(), old);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find((folder / "History.ini").string()), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes[0].find("Too many open files"), std::string::npos) << boxes[0];
-    EXPECT_NE(err.find("History.ini"), std::string::npos);
+    EXPECT_NE(boxes[0].find("File too large"), std::string::npos) << boxes[0];
+    EXPECT_NE(err.find(boxes[0]), std::string::npos) << err;
     // Nothing half-written is left beside it.
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().rfind("History.ini.", 0), std::string::npos)
@@ -270,7 +274,7 @@ TEST_F(Roster, ASaveThatFailsAtExitIsAnErrorAfterTheTeardown) {
     Start();
     Frames(2);
     try {
-        const auto noFiles = testing_support::ResourceLimit::NoMoreFiles();
+        const testing_support::ResourceLimit full(RLIMIT_FSIZE, 4); // the disk is full
         ShutDown();
         ADD_FAILURE() << "a failed save at exit ended like a good one";
     } catch (const platform::RuntimeError& error) {

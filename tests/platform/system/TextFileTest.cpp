@@ -113,16 +113,14 @@ TEST_F(ReplaceFileTest, AFailureKeepsTheOldFileAndLeavesNothingBeside) {
 }
 
 TEST_F(ReplaceFileTest, NoFileCanBeMadeBesideIt) {
+    // A name that is itself allowed, but leaves no room for a longer one beside it.
+    path = (folder / std::string(250, 'h')).string();
     Write(path, "a.gif,5\r\n");
-    std::string failure;
-    {
-        const auto noFiles = testing_support::ResourceLimit::NoMoreFiles();
-        failure = Failure("a.gif,6\r\n");
-    }
+    const std::string failure = Failure("a.gif,6\r\n");
     EXPECT_NE(failure.find(path), std::string::npos) << failure;
-    EXPECT_NE(failure.find("Too many open files"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("File name too long"), std::string::npos) << failure;
     EXPECT_EQ(Read(path), "a.gif,5\r\n");
-    EXPECT_EQ(Names(), std::vector<std::string>{"History.ini"});
+    EXPECT_EQ(Names(), std::vector<std::string>{std::string(250, 'h')});
 }
 
 } // namespace
