@@ -31,21 +31,8 @@ using BitmapPtr = platform::GdiPtr<platform::Bitmap>;
 
 using testing_support::ProgramRun;
 
-class MonsterTools : public ::testing::Test {
+class MonsterTools : public testing_support::ProgramTest {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("monster-tools-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    ProgramRun Start(const std::string& program, const std::vector<std::string>& args) {
-        return testing_support::RunProgram(program, args, folder_);
-    }
-
     // A monster drawn with letters ('.' see-through, 'b' body, 'g' grip, 'w' white), each
     // letter a block of `scale` cells, written as a GIF.
     std::string Draw(const std::string& name, const std::vector<std::string>& rows, int scale) {
@@ -69,8 +56,6 @@ protected:
     std::vector<std::string> FitRows() const {
         return {"..w.....w.....w..", "gbbbbbbbbbbbbbbbg", "gbbbbbbbbbbbbbbbg"};
     }
-
-    fs::path folder_;
 };
 
 TEST_F(MonsterTools, CheckPassesAFitMonsterAndWritesItsMap) {

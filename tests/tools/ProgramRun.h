@@ -2,7 +2,10 @@
 // its exit status, its output and the lines it wrote to its error stream.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -61,5 +64,24 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
         if (!line.empty()) run.errLines.push_back(line);
     return run;
 }
+
+// A test of programs run in a folder of the test's own: made afresh before, removed after.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("program-test-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    ProgramRun Start(const std::string& program, const std::vector<std::string>& args) {
+        return RunProgram(program, args, folder_);
+    }
+
+    std::filesystem::path folder_;
+};
 
 } // namespace testing_support

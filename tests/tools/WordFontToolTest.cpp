@@ -32,20 +32,9 @@ std::uint32_t GlyphColour(char c) {
     return c == 'a' ? 0xFF4020u : 0x20C0FFu;
 }
 
-class WordFontTool : public ::testing::Test {
+class WordFontTool : public testing_support::ProgramTest {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("word-font-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    ProgramRun Run(const std::vector<std::string>& args) {
-        return testing_support::RunProgram(WORD_FONT, args, folder_);
-    }
+    ProgramRun Run(const std::vector<std::string>& args) { return Start(WORD_FONT, args); }
     std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
     // Writes the block font as blocks.gif and blocks.txt and returns its base path.
@@ -66,8 +55,6 @@ protected:
         metrics << "</CHARACTERS>\r\n";
         return base;
     }
-
-    fs::path folder_;
 };
 
 TEST_F(WordFontTool, HelpGoesToTheOutputAndMisuseToTheErrorsWithStatus2) {
