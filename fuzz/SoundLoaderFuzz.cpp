@@ -66,7 +66,6 @@ extern "C" const char* __lsan_default_suppressions() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::SetSampleByteLimit(kFuzzFrameLimit * 4); // stereo 16-bit
-
     ::setenv("ALSOFT_DRIVERS", "null", 1); // no sound card: the null back end mixes into nothing
     return 0;
 }

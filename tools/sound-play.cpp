@@ -17,13 +17,11 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <signal.h>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -50,10 +48,6 @@ void HoldStopSignals() {
 
 // Waits a moment for a stop signal.
 void WaitForStop(std::chrono::milliseconds time) {
-    if (gStop) {
-        std::this_thread::sleep_for(time);
-        return;
-    }
     const sigset_t stops = StopSignals();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time);
     const timespec wait{static_cast<time_t>(seconds.count()),
