@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -157,14 +158,25 @@ inline Span Heard(const platform::SoundData& sound, float threshold = 0.01f) {
 }
 
 // The pitch of one channel over a span, from its zero crossings.
+// Silences of 10 ms or more (between two plays, say) are no part of the tone and are left out of
+// the time its crossings are counted over.
 inline double Pitch(const platform::SoundData& sound, int channel, Span span) {
+    const std::size_t pause = static_cast<std::size_t>(sound.rate) / 100;
     int crossings = 0;
+    std::size_t quiet = 0, paused = 0;
     for (std::size_t i = span.begin + 1; i < span.end; ++i) {
         const float a = sound.samples[(i - 1) * sound.channels + channel];
         const float b = sound.samples[i * sound.channels + channel];
         if ((a < 0) != (b < 0)) ++crossings;
+        quiet = std::fabs(b) <= 0.01f ? quiet + 1 : 0;
+        if (quiet == pause)
+            paused += pause;
+        else if (quiet > pause)
+            ++paused;
     }
-    return crossings / 2.0 / span.Seconds(sound.rate);
+    const std::size_t sounding =
+        span.end - span.begin - std::min(paused, span.end - span.begin - 1);
+    return crossings / 2.0 / (static_cast<double>(sounding) / sound.rate);
 }
 
 // The longest stretch of silence inside a span, in seconds.
