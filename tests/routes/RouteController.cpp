@@ -11,12 +11,52 @@ namespace routes {
 
 using Kind = MonsterSurvey::MoveKind;
 
+int Keys::Draw() {
+    random_ = random_ * 1103515245u + 12345u;
+    return static_cast<int>((random_ >> 16) % (2 * kJitter + 1)) - kJitter;
+}
+
 void Keys::Hold(const std::set<std::uint8_t>& keys) {
-    for (const std::uint8_t key : down_)
-        if (keys.count(key) == 0) platform::KeyEvent(key, false);
+    std::vector<Change> changes;
+    for (const std::uint8_t key : wanted_)
+        if (keys.count(key) == 0) changes.push_back({now_, key, false});
     for (const std::uint8_t key : keys)
-        if (down_.count(key) == 0) platform::KeyEvent(key, true);
-    down_ = keys;
+        if (wanted_.count(key) == 0) changes.push_back({now_, key, true});
+    wanted_ = keys;
+    for (Change change : changes) {
+        if (human_) {
+            change.due = now_ + kReaction + Draw();
+            for (const Change& earlier : pending_)
+                if (earlier.key == change.key) change.due = std::max(change.due, earlier.due + 1);
+        }
+        pending_.push_back(change);
+    }
+}
+
+void Keys::LetGo() {
+    for (const std::uint8_t key : down_) platform::KeyEvent(key, false);
+    down_.clear();
+    wanted_.clear();
+    pending_.clear();
+}
+
+void Keys::Tick() {
+    std::vector<Change> later;
+    for (const Change& change : pending_) {
+        if (change.due > now_) {
+            later.push_back(change);
+            continue;
+        }
+        if (change.down != (down_.count(change.key) != 0)) {
+            platform::KeyEvent(change.key, change.down);
+            if (change.down)
+                down_.insert(change.key);
+            else
+                down_.erase(change.key);
+        }
+    }
+    pending_ = std::move(later);
+    ++now_;
 }
 
 ManView View() {
@@ -129,6 +169,12 @@ std::string RouteFollower::Describe() const {
     return text;
 }
 
+// A tap is one frame's press, made again only once he has come to rest and the last one is over
+// (a person's tap lasts longer than meant; pressing again before it shows would add to it).
+bool RouteFollower::CanTap(const Keys& keys, const ManView& man, std::uint8_t arrow) {
+    return std::fabs(man.speedX) < 0.03 && keys.Settled() && keys.Down().count(arrow) == 0;
+}
+
 RouteFollower::Status RouteFollower::Step(Keys& keys) {
     const ManView man = View();
     last_ = man;
@@ -146,9 +192,12 @@ RouteFollower::Status RouteFollower::Step(Keys& keys) {
         // on), but no second leap, and no push that would carry him past where he should drop.
         std::set<std::uint8_t> want = lastWant_;
         want.erase(kSpace);
-        if (lastGentle_ && std::fabs(man.speedX) >= 0.03) {
+        if (lastGentle_) {
             want.erase(kLeft);
             want.erase(kRight);
+            for (const std::uint8_t arrow : lastWant_)
+                if ((arrow == kLeft || arrow == kRight) && CanTap(keys, man, arrow))
+                    want.insert(arrow);
         }
         if (man.hanging) want.insert(kX);
         keys.Hold(want);
@@ -188,7 +237,7 @@ RouteFollower::Status RouteFollower::Step(Keys& keys) {
     const auto gently = [&](std::uint8_t arrow) {
         // One short press at a time, so that he stops where he should.
         lastGentle_ = true;
-        if (std::fabs(man.speedX) < 0.03) want.insert(arrow);
+        if (CanTap(keys, man, arrow)) want.insert(arrow);
     };
     if (next.kind == Kind::Fall && man.hanging) {
         // Off a grip into the open: slide to the edge of the cell first, so that letting go
@@ -244,20 +293,31 @@ RouteFollower::Status RouteFollower::Step(Keys& keys) {
 bool ChargeAndStrike(Keys& keys, int dx, int dy, bool hanging, const std::function<void()>& frame,
                      int& frames) {
     game::frmMain& form = game::FrmMain();
+    const game::clsMan& man = *form.mMan;
     const std::set<std::uint8_t> base =
         hanging ? std::set<std::uint8_t>{kX} : std::set<std::uint8_t>{};
-    std::set<std::uint8_t> charging = base;
-    charging.insert(kZ);
-    keys.Hold(charging);
-    for (int i = 0; i < 101; ++i, ++frames) frame();
-    const std::int32_t before = form.Monster(1).mHitTotal;
     std::set<std::uint8_t> aim = base;
     if (dx != 0) aim.insert(dx < 0 ? kLeft : kRight);
     if (dy != 0) aim.insert(dy < 0 ? kUp : kDown);
-    keys.Hold(aim);
-    frame();
-    ++frames;
-    keys.Hold(base);
+    std::set<std::uint8_t> charging = base;
+    charging.insert(kZ);
+    std::set<std::uint8_t> aiming = aim;
+    aiming.insert(kZ);
+    const std::int32_t before = form.Monster(1).mHitTotal;
+    keys.Hold(charging);
+    // A person lets go when the bar looks full: a few frames ahead of it at the earliest.
+    const double kFull = keys.Human() ? 100 - Keys::kJitter : 100;
+    bool released = false;
+    int after = 0;
+    for (int i = 0; i < 400 && after < 15; ++i, ++frames) {
+        if (!released && man.mSwordCounter >= 70) keys.Hold(aiming);
+        if (!released && man.mSwordCounter >= kFull) {
+            keys.Hold(aim);
+            released = true;
+        }
+        if (released && ++after == 12) keys.Hold(base);
+        frame();
+    }
     return form.Monster(1).mHitTotal < before;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace routes {
 
@@ -17,15 +18,41 @@ using Cell = MonsterSurvey::Cell;
 
 constexpr std::uint8_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kSpace = 32, kX = 88, kZ = 90;
 
-// The play keys held down; Hold presses and lets go of the difference before the next frame.
+// The play keys held down. Hold says which keys the player wants down from now on; Tick, once
+// before every frame, presses and lets go of what is due. Frame-perfect keys change at the next
+// frame. A person's keys do not: they see a change on the screen and act a reaction time later,
+// some times a little ahead of it, some times behind. With a seed, each press and each release
+// reaches the game kReaction + d frames after the player decided it, d drawn anew for every key
+// change from -kJitter to +kJitter; a key's changes keep their order, and a press lasts at least a
+// frame, so a quick tap may come out longer than meant but is never lost.
 class Keys {
 public:
+    static constexpr int kReaction = 3, kJitter = 3;
+    Keys() = default;
+    explicit Keys(std::uint32_t seed) : human_(true), random_(seed == 0 ? 1 : seed) {}
     void Hold(const std::set<std::uint8_t>& keys);
     void ReleaseAll() { Hold({}); }
+    void Tick();
+    // Lets go of every key at once and forgets what was on its way (between two runs).
+    void LetGo();
+    // What the player wants down, and what the game has down now.
+    const std::set<std::uint8_t>& Wanted() const { return wanted_; }
     const std::set<std::uint8_t>& Down() const { return down_; }
+    bool Settled() const { return pending_.empty(); }
+    bool Human() const { return human_; }
 
 private:
-    std::set<std::uint8_t> down_;
+    struct Change {
+        long due;
+        std::uint8_t key;
+        bool down;
+    };
+    bool human_ = false;
+    std::uint32_t random_ = 1; // a small generator of our own: the same draws on every machine
+    long now_ = 0;
+    std::set<std::uint8_t> wanted_, down_;
+    std::vector<Change> pending_;
+    int Draw();
 };
 
 // Where the swordsman is, in the monster picture's cells, and how he is.
@@ -58,6 +85,7 @@ private:
     bool Footing(Cell c) const;
     bool Cling(Cell c) const;
     bool Track(const ManView& man);
+    static bool CanTap(const Keys& keys, const ManView& man, std::uint8_t arrow);
     // Grip strength the hanging after route step `from` (until the next footing) takes.
     double HangingCost(std::size_t from) const;
 
@@ -72,9 +100,11 @@ private:
     ManView last_;
 };
 
-// Charges the sword for 100 frames where he is (hanging on with X when hanging) and strikes in
-// direction (dx, dy), running the frames with frame; returns whether the monster took damage.
-// frames counts the frames it ran.
+// Charges the sword where he is (hanging on with X when hanging) and strikes in direction
+// (dx, dy), running the frames with frame (which ticks the keys); returns whether the monster took
+// damage. As a person does it: the aim is held while the sword charges (it does not move him
+// then), and Z let go once the charge is full, the arrows a little later. frames counts the frames
+// it ran.
 bool ChargeAndStrike(Keys& keys, int dx, int dy, bool hanging, const std::function<void()>& frame,
                      int& frames);
 

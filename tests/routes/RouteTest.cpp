@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +65,56 @@ protected:
         m.mAngryCounter = 0;
     }
 
+    // One frame, with the keys that are due pressed and let go first.
+    void Step() {
+        keys_.Tick();
+        Frame();
+        ++frames_;
+    }
+
+    // A fresh body standing still, the swordsman on the ground where the route starts.
+    void FreshStart(const MonsterSurvey::Route& route) {
+        keys_.LetGo();
+        M().Initialize();
+        Place(40);
+        game::FrmMain().mParticles->Initialize();
+        game::clsMan& man = P();
+        man.Initialize();
+        man.mX = std::floor(M().mX) + route.steps.front().cell.x + 0.5;
+        man.mLanded = 15;
+    }
+
+    // Follows the route to its stance and strikes from there: "" or what went wrong.
+    std::string Attempt(const MonsterSurvey& survey, int spot, const MonsterSurvey::Route& route) {
+        FreshStart(route);
+        RouteFollower* done = nullptr;
+        const std::string failure =
+            Follow(survey, spot, route, done, 1000 + 200 * static_cast<int>(route.steps.size()));
+        if (!failure.empty()) return failure;
+        const MonsterSurvey::Route& followed = done->Route();
+        if (View().cell != followed.steps.back().cell) return "came to rest off the stance";
+        int frames = 0;
+        if (!routes::ChargeAndStrike(
+                keys_, followed.dx, followed.dy, View().hanging, [this] { Step(); }, frames))
+            return "a charged strike from " + std::to_string(View().cell.x) + ", " +
+                   std::to_string(View().cell.y) + " in direction " + std::to_string(followed.dx) +
+                   ", " + std::to_string(followed.dy) + " missed";
+        return "";
+    }
+
+    // Copies the shipped monster in, held still: the same picture under its own number and
+    // name, movement codes 0-0-0.
+    void StartHeldStill(const std::string& file) {
+        const std::string stem = fs::path(file).stem().string();
+        const std::size_t space = stem.find(' ', stem.find(' ') + 1); // after number and name
+        const std::string still =
+            stem.substr(0, space) + " 0-0-0" + fs::path(file).extension().string();
+        fs::copy_file(file, folder / "Monsters" / still);
+        Start();
+        Frame();
+        ASSERT_EQ(M().mFileName, still);
+    }
+
     // The monster's body as it is now (cut flesh and spent weak spots included), surveyed.
     MonsterSurvey LiveSurvey() {
         game::clsMonster& m = M();
@@ -106,8 +158,7 @@ protected:
                 if (!survey.Usable(man.cell) && man.standing && man.cell.y == survey.Height() - 1) {
                     // Fallen to the ground beside the monster: walk back to it.
                     keys_.Hold({man.cell.x < 0 ? routes::kRight : routes::kLeft});
-                    Frame();
-                    ++frames_;
+                    Step();
                     continue;
                 }
                 MonsterSurvey::Route again = survey.RouteFrom(man.cell, spot);
@@ -116,8 +167,7 @@ protected:
                 follower_ = std::make_unique<RouteFollower>(survey, std::move(again));
                 continue;
             }
-            Frame();
-            ++frames_;
+            Step();
         }
         return "out of time " + follower_->Describe();
     }
@@ -133,15 +183,8 @@ TEST_P(RouteToEveryWeakSpot, FromBothSidesWithTheKeyboardAlone) {
     const std::string file = GetParam();
     const MonsterSurvey survey = MonsterSurvey::FromFile(file);
     ASSERT_TRUE(survey.NameOk() && survey.PictureOk()) << survey.Problems().front();
-    // Held still: the same picture under its own number and name, movement codes 0-0-0.
-    const std::string stem = fs::path(file).stem().string();
-    const std::size_t space = stem.find(' ', stem.find(' ') + 1); // after number and name
-    const std::string still =
-        stem.substr(0, space) + " 0-0-0" + fs::path(file).extension().string();
-    fs::copy_file(file, folder / "Monsters" / still);
-    Start();
-    Frame();
-    ASSERT_EQ(M().mFileName, still);
+    StartHeldStill(file);
+    if (HasFatalFailure()) return;
 
     for (const MonsterSurvey::Side side : {MonsterSurvey::Side::Left, MonsterSurvey::Side::Right})
         for (int s = 0; s < static_cast<int>(survey.WeakSpots().size()); ++s) {
@@ -151,33 +194,63 @@ TEST_P(RouteToEveryWeakSpot, FromBothSidesWithTheKeyboardAlone) {
                 survey.WeakSpots()[static_cast<std::size_t>(s)]
                     .routes[side == MonsterSurvey::Side::Left ? 0 : 1];
             ASSERT_TRUE(route.found) << "monster-check finds no route";
-            // A fresh body, the swordsman on the ground where the route starts.
-            M().Initialize();
-            Place(40);
-            game::FrmMain().mParticles->Initialize();
-            game::clsMan& man = P();
-            man.Initialize();
-            man.mX = std::floor(M().mX) + route.steps.front().cell.x + 0.5;
-            man.mLanded = 15;
-            keys_.ReleaseAll();
-
-            RouteFollower* done = nullptr;
-            const std::string failure =
-                Follow(survey, s, route, done, 1000 + 200 * static_cast<int>(route.steps.size()));
-            if (!failure.empty()) { // the next routes may still tell something
-                ADD_FAILURE() << failure;
-                continue;
-            }
-            const MonsterSurvey::Route& followed = done->Route();
-            EXPECT_EQ(View().cell, followed.steps.back().cell);
-            int frames = 0;
-            EXPECT_TRUE(routes::ChargeAndStrike(
-                keys_, followed.dx, followed.dy, View().hanging, [this] { Frame(); }, frames))
-                << "a charged strike from " << View().cell.x << ", " << View().cell.y
-                << " in direction " << followed.dx << ", " << followed.dy;
+            // The next routes may still tell something after one fails.
+            EXPECT_EQ(Attempt(survey, s, route), "");
             EXPECT_EQ(M().mHitPoint, 300);
-            keys_.ReleaseAll();
         }
+}
+
+// A person's timing: every route followed again with each key press and release moved, 20 times
+// with other draws. The first three monsters, what a new player meets first, must forgive it
+// nearly always from both sides; the later ones often from one side and now and then from the
+// other. A side counts as good as its worst route.
+constexpr int kTries = 20;
+
+class HumanTiming : public RouteGame, public testing::WithParamInterface<std::string> {};
+
+TEST_P(HumanTiming, MostTriesStillReachTheStanceAndStrike) {
+    const std::string file = GetParam();
+    const MonsterSurvey survey = MonsterSurvey::FromFile(file);
+    ASSERT_TRUE(survey.NameOk() && survey.PictureOk()) << survey.Problems().front();
+    StartHeldStill(file);
+    if (HasFatalFailure()) return;
+
+    std::array<int, 2> worst{kTries, kTries};
+    std::string table, failures;
+    for (const int side : {0, 1})
+        for (int s = 0; s < static_cast<int>(survey.WeakSpots().size()); ++s) {
+            const MonsterSurvey::Route& route = survey.WeakSpots()[static_cast<std::size_t>(s)]
+                                                    .routes[static_cast<std::size_t>(side)];
+            int reached = 0;
+            for (int t = 0; t < kTries && route.found; ++t) {
+                keys_.LetGo();
+                keys_ = Keys(static_cast<std::uint32_t>(1 + t + 100 * s + 1000 * side));
+                const std::string failure = Attempt(survey, s, route);
+                if (failure.empty())
+                    ++reached;
+                else if (failures.size() < 4000)
+                    failures += std::string(side == 0 ? "left" : "right") + " spot " +
+                                std::to_string(s + 1) + " try " + std::to_string(t + 1) + ": " +
+                                failure + "\n";
+            }
+            worst[static_cast<std::size_t>(side)] =
+                std::min(worst[static_cast<std::size_t>(side)], reached);
+            table += std::string(side == 0 ? "left" : "right") + " spot " + std::to_string(s + 1) +
+                     ": " + std::to_string(reached) + "/" + std::to_string(kTries) + "  ";
+        }
+    keys_.LetGo();
+    // The table for the record: ctest -V shows it beside the monster's name.
+    std::printf("human timing %s: left %d/%d, right %d/%d (%s)\n", fs::path(file).stem().c_str(),
+                worst[0], kTries, worst[1], kTries, table.c_str());
+    RecordProperty("left", worst[0]);
+    RecordProperty("right", worst[1]);
+    const int better = std::max(worst[0], worst[1]), poorer = std::min(worst[0], worst[1]);
+    if (IdOf(file) <= 3) {
+        EXPECT_GE(poorer, 19) << table << "\n" << failures;
+    } else {
+        EXPECT_GE(better, 12) << table << "\n" << failures;
+        EXPECT_GE(poorer, 8) << table << "\n" << failures;
+    }
 }
 
 std::string TestName(const testing::TestParamInfo<std::string>& info) {
@@ -189,78 +262,163 @@ std::string TestName(const testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, RouteToEveryWeakSpot, testing::ValuesIn(ShippedMonsters()),
                          TestName);
+INSTANTIATE_TEST_SUITE_P(Shipped, HumanTiming, testing::ValuesIn(ShippedMonsters()), TestName);
 
-class Fight : public RouteGame {};
+// A way over the monster to the ground beyond its other end, by the cells he can stand or cling
+// on: a new player who wants the other side climbs over. Empty when there is none.
+MonsterSurvey::Route WayOver(const MonsterSurvey& survey, Cell from, MonsterSurvey::Side to) {
+    const int w = survey.Width(), h = survey.Height(), m = MonsterSurvey::kMargin;
+    const auto index = [&](Cell c) {
+        return static_cast<std::size_t>(c.y + 1) * (w + 2 * m) + (c.x + m);
+    };
+    const auto solid = [&](int x, int y) {
+        return y >= h || game::IsSolidRole(survey.RoleAt(x, y));
+    };
+    std::vector<int> parent(static_cast<std::size_t>(w + 2 * m) * (h + 1), -2);
+    std::vector<Cell> queue{from};
+    parent[index(from)] = -1;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const Cell c = queue[head];
+        const bool beyond = to == MonsterSurvey::Side::Right ? c.x >= w : c.x < 0;
+        if (beyond && c.y == h - 1) {
+            MonsterSurvey::Route route;
+            route.found = true;
+            for (int at = static_cast<int>(head); at >= 0;
+                 at = parent[index(queue[static_cast<std::size_t>(at)])])
+                route.steps.push_back(
+                    {queue[static_cast<std::size_t>(at)], MonsterSurvey::MoveKind::Step});
+            std::reverse(route.steps.begin(), route.steps.end());
+            route.steps.front().kind = MonsterSurvey::MoveKind::Start;
+            return route;
+        }
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Cell n{c.x + dx, c.y + dy};
+                if ((dx == 0 && dy == 0) || !survey.Usable(n) || parent[index(n)] != -2) continue;
+                if (dx != 0 && dy != 0 && solid(n.x, c.y) && solid(c.x, n.y)) continue;
+                parent[index(n)] = static_cast<int>(head);
+                queue.push_back(n);
+            }
+    }
+    return {};
+}
+
+class Fight : public RouteGame {
+protected:
+    // Plays the first monster from the game's start until it is defeated or the swordsman dies,
+    // with the keyboard alone and never F. With a side, every climb from the ground starts on that
+    // side: standing on the ground on the other, he first climbs over the monster.
+    void FightTheFirstMonster(std::optional<MonsterSurvey::Side> side) {
+        std::vector<std::string> files = ShippedMonsters();
+        ASSERT_FALSE(files.empty());
+        const std::string first =
+            *std::min_element(files.begin(), files.end(),
+                              [](const auto& a, const auto& b) { return IdOf(a) < IdOf(b); });
+        fs::copy_file(first, folder / "Monsters" / fs::path(first).filename());
+        Start();
+        Frame();
+        ASSERT_EQ(M().mFileName, fs::path(first).filename().string());
+
+        const auto settled = [this] {
+            const game::clsMonster& m = M();
+            return m.mState == 2 && m.mAngryCounter == 0 && m.mSY == 0 &&
+                   std::floor(m.mY) + m.mHeight == 1;
+        };
+        const long limit = 200000;
+        while (M().mState != 3 && frames_ < limit) {
+            ASSERT_TRUE(View().alive) << "the swordsman died after " << strikes << " strikes";
+            if (!settled()) { // rising, kicked up or shaking: hold on and wait
+                keys_.Hold(View().hanging ? std::set<std::uint8_t>{routes::kX}
+                                          : std::set<std::uint8_t>{});
+                Step();
+                continue;
+            }
+            const MonsterSurvey survey = LiveSurvey();
+            const routes::ManView man = View();
+            const bool ground = man.standing && man.cell.y == survey.Height() - 1;
+            if (!survey.Usable(man.cell)) {
+                // On the ground away from the monster: walk up to it; otherwise wait to land.
+                std::set<std::uint8_t> keys;
+                if (ground && man.cell.x < 0) keys.insert(routes::kRight);
+                if (ground && man.cell.x >= survey.Width()) keys.insert(routes::kLeft);
+                keys_.Hold(keys);
+                Step();
+                continue;
+            }
+            RouteFollower* done = nullptr;
+            const bool wrongSide =
+                side && ground &&
+                (*side == MonsterSurvey::Side::Right ? man.cell.x < 0
+                                                     : man.cell.x >= survey.Width());
+            if (wrongSide) {
+                MonsterSurvey::Route over = WayOver(survey, man.cell, *side);
+                ASSERT_TRUE(over.found) << "no way over the monster from " << man.cell.x;
+                ++crossings;
+                Follow(survey, -1, std::move(over), done, 20000);
+                continue;
+            }
+            // The nearest weak spot still standing.
+            int best = -1;
+            MonsterSurvey::Route route;
+            for (int s = 0; s < static_cast<int>(survey.WeakSpots().size()); ++s) {
+                MonsterSurvey::Route r = survey.RouteFrom(man.cell, s);
+                if (r.found && (best < 0 || r.steps.size() < route.steps.size())) {
+                    best = s;
+                    route = std::move(r);
+                }
+            }
+            ASSERT_GE(best, 0) << "no weak spot can be reached from " << man.cell.x << ", "
+                               << man.cell.y << " after " << strikes << " strikes";
+            const std::string failure = Follow(survey, best, route, done, 20000);
+            ASSERT_EQ(failure, "") << "after " << strikes << " strikes";
+            if (!settled()) continue;
+            const std::int32_t index = M().mMonsterMoveIndex;
+            int frames = 0;
+            if (routes::ChargeAndStrike(
+                    keys_, done->Route().dx, done->Route().dy, View().hanging, [this] { Step(); },
+                    frames))
+                ++strikes;
+            if (M().mMonsterMoveIndex != index) ++weakSpotsGone;
+        }
+        keys_.ReleaseAll();
+        keys_.Tick();
+    }
+
+    int strikes = 0, weakSpotsGone = 0, crossings = 0;
+};
 
 TEST_F(Fight, TheFirstMonsterIsDefeatedWithTheKeyboardAlone) {
-    std::vector<std::string> files = ShippedMonsters();
-    ASSERT_FALSE(files.empty());
-    const std::string first = *std::min_element(
-        files.begin(), files.end(), [](const auto& a, const auto& b) { return IdOf(a) < IdOf(b); });
-    fs::copy_file(first, folder / "Monsters" / fs::path(first).filename());
-    Start();
-    Frame();
-    ASSERT_EQ(M().mFileName, fs::path(first).filename().string());
-
-    const auto settled = [this] {
-        const game::clsMonster& m = M();
-        return m.mState == 2 && m.mAngryCounter == 0 && m.mSY == 0 &&
-               std::floor(m.mY) + m.mHeight == 1;
-    };
-    int strikes = 0, weakSpotsGone = 0;
-    const long limit = 200000;
-    while (M().mState != 3 && frames_ < limit) {
-        ASSERT_TRUE(View().alive) << "the swordsman died after " << strikes << " strikes";
-        if (!settled()) { // rising, kicked up or shaking: hold on and wait
-            keys_.Hold(View().hanging ? std::set<std::uint8_t>{routes::kX}
-                                      : std::set<std::uint8_t>{});
-            Frame();
-            ++frames_;
-            continue;
-        }
-        const MonsterSurvey survey = LiveSurvey();
-        const routes::ManView man = View();
-        if (!survey.Usable(man.cell)) {
-            // On the ground away from the monster: walk up to it; otherwise wait to land.
-            const bool ground = man.standing && man.cell.y == survey.Height() - 1;
-            std::set<std::uint8_t> keys;
-            if (ground && man.cell.x < 0) keys.insert(routes::kRight);
-            if (ground && man.cell.x >= survey.Width()) keys.insert(routes::kLeft);
-            keys_.Hold(keys);
-            Frame();
-            ++frames_;
-            continue;
-        }
-        // The nearest weak spot still standing.
-        int best = -1;
-        MonsterSurvey::Route route;
-        for (int s = 0; s < static_cast<int>(survey.WeakSpots().size()); ++s) {
-            MonsterSurvey::Route r = survey.RouteFrom(man.cell, s);
-            if (r.found && (best < 0 || r.steps.size() < route.steps.size())) {
-                best = s;
-                route = std::move(r);
-            }
-        }
-        ASSERT_GE(best, 0) << "no weak spot can be reached from " << man.cell.x << ", "
-                           << man.cell.y << " after " << strikes << " strikes";
-        RouteFollower* done = nullptr;
-        const std::string failure = Follow(survey, best, route, done, 20000);
-        ASSERT_EQ(failure, "") << "after " << strikes << " strikes";
-        if (!settled()) continue;
-        const std::int32_t index = M().mMonsterMoveIndex;
-        int frames = 0;
-        if (routes::ChargeAndStrike(
-                keys_, done->Route().dx, done->Route().dy, View().hanging, [this] { Frame(); },
-                frames))
-            ++strikes;
-        frames_ += frames;
-        if (M().mMonsterMoveIndex != index) ++weakSpotsGone;
-    }
-    keys_.ReleaseAll();
+    FightTheFirstMonster(std::nullopt);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(M().mState, 3) << "not defeated in " << frames_ << " frames";
     EXPECT_EQ(M().mHitTotal, 0);
     EXPECT_EQ(weakSpotsGone, 3);
     EXPECT_EQ(strikes, 12) << "four full strikes a weak spot";
 }
+
+// A new player: a person's timing (see Keys), from the game's start, the sword alone, once
+// climbing from the tail and once from the head.
+class NewPlayer : public Fight, public testing::WithParamInterface<MonsterSurvey::Side> {};
+
+TEST_P(NewPlayer, DefeatsTheFirstMonsterFromOneSide) {
+    keys_ = Keys(GetParam() == MonsterSurvey::Side::Left ? 7 : 8);
+    FightTheFirstMonster(GetParam());
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(M().mState, 3) << "not defeated in " << frames_ << " frames";
+    EXPECT_EQ(weakSpotsGone, 3);
+    // A person lets go of a charge a little early now and then: four or five strokes a spot.
+    EXPECT_GE(strikes, 12);
+    EXPECT_LE(strikes, 15);
+    if (GetParam() == MonsterSurvey::Side::Right) {
+        EXPECT_GE(crossings, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheTailAndFromTheHead, NewPlayer,
+                         testing::Values(MonsterSurvey::Side::Left, MonsterSurvey::Side::Right),
+                         [](const testing::TestParamInfo<MonsterSurvey::Side>& info) {
+                             return std::string(info.param == MonsterSurvey::Side::Left ? "Tail"
+                                                                                        : "Head");
+                         });
 
 } // namespace
