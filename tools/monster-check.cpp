@@ -4,11 +4,13 @@
 //
 // For each file: what the game reads from its name (number, display name, movement codes and
 // what they do), its size, whether it drops in or floats, how many cells each colour role has,
-// its weak spots (patches of pure white) and how far apart they are, and whether the swordsman
-// can climb to each of them from the ground on the left and on the right. Every problem is one
-// line on standard error beginning with the file's name; the status is 1 when there is any.
-// --map writes a picture of the monster with every cell in the colour of its role, enlarged
-// 3 x 6 as in the game, with the weak spots numbered.
+// its weak spots (patches of pure white) and how far apart they are, whether the swordsman can
+// climb from the ground on the left and on the right to a stance from which he strikes each of
+// them (standing or hanging, and how many bulges he climbs round), how hard each side is, and
+// the hollows in its body. Every problem is one line on standard error beginning with the file's
+// name; the status is 1 when there is any. --map writes a picture of the monster with every cell
+// in the colour of its role, enlarged 3 x 6 as in the game, with the weak spots numbered, the
+// stances and overhangs marked, the pockets outlined and the difficulty written in a corner.
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiOwner.h"
@@ -17,6 +19,7 @@
 #include "platform/text/Text.h"
 #include "world/MonsterSurvey.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -58,32 +61,87 @@ platform::COLORREF MapColour(ColourRole role) {
     return platform::RGB(255, 0, 255);
 }
 
+// Marks over the roles: colours none of the roles has.
+constexpr platform::COLORREF kStanceColour = platform::RGB(0, 220, 255);   // cyan
+constexpr platform::COLORREF kOverhangColour = platform::RGB(255, 0, 200); // magenta
+constexpr platform::COLORREF kPocketColour = platform::RGB(255, 130, 0);   // orange
+
 void Usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: monster-check [--map OUT.png] FILE...\n"
                  "\n"
                  "Reads each monster picture as the game would and says what it is: number,\n"
                  "name, movement codes, size, colour roles, weak spots and whether the swordsman\n"
-                 "can climb to every weak spot from the ground on both sides. Each problem is one\n"
-                 "line on standard error; the exit status is 1 when there is any.\n"
+                 "can climb from the ground on both sides to a stance from which he strikes\n"
+                 "each weak spot (standing, or hanging with grip left for a full charge), how\n"
+                 "many bulges he must climb round (overhangs), how hard each side is\n"
+                 "(Difficulty: seconds hanging + 3 a jump + 5 an overhang + 2 a cell that red\n"
+                 "comes closer than 6 + 1 a weak spot), and the hollows inside the body a moving\n"
+                 "monster can push him into (pockets). Each problem is one line on standard\n"
+                 "error; the exit status is 1 when there is any.\n"
                  "\n"
                  "  --map OUT.png  also write a map of the cells' roles, enlarged 3 x 6 as in\n"
-                 "                 the game, weak spots numbered (with several files, each\n"
-                 "                 map's name ends in the monster's file name)\n"
+                 "                 the game, weak spots numbered, stances, overhangs and\n"
+                 "                 pockets marked, the difficulty in the top-left corner (with\n"
+                 "                 several files, each map's name ends in the monster's file\n"
+                 "                 name)\n"
                  "  --help         show this text\n"
                  "\n"
                  "Map colours: grey body, green grip, yellow flesh, lime grip and flesh, red\n"
-                 "red, white weak spots, purple dark (drawn, not solid), black see-through.\n");
+                 "red, white weak spots, purple dark (drawn, not solid), black see-through;\n"
+                 "cyan stances, magenta overhangs, orange outlines round pockets.\n");
 }
 
 void Row(const char* label, const std::string& value) {
     std::printf("  %-14s %s\n", label, value.c_str());
 }
 
+std::string Count(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 std::string Side(const MonsterSurvey::WeakSpot& spot, int side) {
     const MonsterSurvey::Route& route = spot.routes[static_cast<std::size_t>(side)];
     if (!route.found) return "no";
-    return "yes, " + std::to_string(route.steps.size() - 1) + " moves";
+    return "yes, " + Count(route.steps.size() - 1, "move", "moves") + ", " +
+           (route.stanceFooting ? "stands" : "hangs") + ", " +
+           Count(route.overhangs.size(), "overhang", "overhangs");
+}
+
+std::string Figure(double figure) {
+    if (std::isinf(figure)) return "unreachable";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", figure);
+    return text;
+}
+
+std::string DifficultyRow(const MonsterSurvey& survey, MonsterSurvey::Side side) {
+    const MonsterSurvey::DifficultyParts& parts = survey.DifficultyPartsOf(side);
+    char hanging[32];
+    std::snprintf(hanging, sizeof hanging, "%.1f s", parts.hangFrames / 50.0);
+    std::string text = std::string(side == MonsterSurvey::Side::Left ? "left " : "right ") +
+                       Figure(parts.Figure()) + ": ";
+    if (parts.unreached > 0)
+        text += Count(static_cast<std::size_t>(parts.unreached), "weak spot", "weak spots") +
+                " without a route, ";
+    text += "hanging " + std::string(hanging) + ", " +
+            Count(static_cast<std::size_t>(parts.jumps), "jump", "jumps") + ", " +
+            Count(static_cast<std::size_t>(parts.strokes), "stroke", "strokes") + ", " +
+            Count(static_cast<std::size_t>(parts.overhangs), "overhang", "overhangs") +
+            ", nearest red " +
+            (parts.nearestRed < 0
+                 ? std::string("none")
+                 : Count(static_cast<std::size_t>(parts.nearestRed), "cell", "cells")) +
+            ", timing ";
+    if (parts.timingShare < 0) return text + "not measured";
+    char timing[32];
+    std::snprintf(timing, sizeof timing, "%.1f", parts.timingShare);
+    return text + timing;
+}
+
+std::string Box(MonsterSurvey::Cell topLeft, MonsterSurvey::Cell bottomRight) {
+    return "x " + std::to_string(topLeft.x) + "-" + std::to_string(bottomRight.x) + ", y " +
+           std::to_string(topLeft.y) + "-" + std::to_string(bottomRight.y);
 }
 
 void Report(const MonsterSurvey& survey) {
@@ -116,25 +174,86 @@ void Report(const MonsterSurvey& survey) {
     const auto& spots = survey.WeakSpots();
     Row("Weak spots", std::to_string(spots.size()));
     if (!spots.empty())
-        std::printf("  %4s  %-20s %6s  %-18s %-16s %s\n", "spot", "where", "cells", "nearest",
+        std::printf("  %4s  %-20s %6s  %-18s %-36s %s\n", "spot", "where", "cells", "nearest",
                     "from the left", "from the right");
     for (std::size_t s = 0; s < spots.size(); ++s) {
         const MonsterSurvey::WeakSpot& spot = spots[s];
-        const std::string where =
-            "x " + std::to_string(spot.topLeft.x) + "-" + std::to_string(spot.bottomRight.x) +
-            ", y " + std::to_string(spot.topLeft.y) + "-" + std::to_string(spot.bottomRight.y);
+        const std::string where = Box(spot.topLeft, spot.bottomRight);
         const std::string nearest = spot.nearest < 0
                                         ? "none"
                                         : std::to_string(spot.nearest + 1) + ", " +
                                               std::to_string(spot.separation) + " cells";
-        std::printf("  %4zu  %-20s %6zu  %-18s %-16s %s\n", s + 1, where.c_str(), spot.cells.size(),
+        std::printf("  %4zu  %-20s %6zu  %-18s %-36s %s\n", s + 1, where.c_str(), spot.cells.size(),
                     nearest.c_str(), Side(spot, 0).c_str(), Side(spot, 1).c_str());
+    }
+    for (const MonsterSurvey::Side side : {MonsterSurvey::Side::Left, MonsterSurvey::Side::Right})
+        Row("Difficulty", DifficultyRow(survey, side));
+    const auto& pockets = survey.Pockets();
+    Row("Pockets", std::to_string(pockets.size()) +
+                       (pockets.empty() || survey.Moves()
+                            ? ""
+                            : " (the monster stands still: it cannot push him into them)"));
+    for (const MonsterSurvey::Pocket& pocket : pockets)
+        std::printf("  %14s %s, %s\n", "", Box(pocket.topLeft, pocket.bottomRight).c_str(),
+                    Count(static_cast<std::size_t>(pocket.cells), "cell", "cells").c_str());
+}
+
+// The cells of a mark, clipped to the map (stances and overhangs may lie beside or above the
+// picture, where the map does not go).
+void FillCell(platform::Bitmap& map, MonsterSurvey::Cell cell, platform::COLORREF colour) {
+    for (int y = std::max(cell.y * kScaleY, 0); y < std::min((cell.y + 1) * kScaleY, map.height);
+         ++y)
+        for (int x = std::max(cell.x * kScaleX, 0); x < std::min((cell.x + 1) * kScaleX, map.width);
+             ++x)
+            map.ColourRow(y)[x] = platform::ToPixel(colour);
+}
+
+// Chosen: Marks on the map. Stances and overhangs fill their cells, drawn over the labels so that
+// none hides; each pocket gets an outline one pixel outside its box, so that the hollow itself
+// stays in sight. Stances beside or above the picture lie off the map.
+void MarkRoutes(const MonsterSurvey& survey, platform::Bitmap& map) {
+    for (const MonsterSurvey::WeakSpot& spot : survey.WeakSpots())
+        for (const MonsterSurvey::Route& route : spot.routes) {
+            if (!route.found) continue;
+            for (const MonsterSurvey::Cell& cell : route.overhangs)
+                FillCell(map, cell, kOverhangColour);
+            FillCell(map, route.stance, kStanceColour);
+        }
+    const std::uint32_t pocketPixel = platform::ToPixel(kPocketColour);
+    const auto plot = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < map.width && y < map.height) map.ColourRow(y)[x] = pocketPixel;
+    };
+    for (const MonsterSurvey::Pocket& pocket : survey.Pockets()) {
+        const int left = pocket.topLeft.x * kScaleX - 1,
+                  right = (pocket.bottomRight.x + 1) * kScaleX;
+        const int top = pocket.topLeft.y * kScaleY - 1,
+                  bottom = (pocket.bottomRight.y + 1) * kScaleY;
+        for (int x = left; x <= right; ++x) {
+            plot(x, top);
+            plot(x, bottom);
+        }
+        for (int y = top; y <= bottom; ++y) {
+            plot(left, y);
+            plot(right, y);
+        }
     }
 }
 
+// Text on a dark-blue label filling box.
+void Label(platform::HDC dc, platform::Bitmap& map, platform::RECT box, const std::string& text) {
+    for (int y = std::max(box.top, 0); y < std::min<int>(box.bottom, map.height); ++y)
+        for (int x = std::max(box.left, 0); x < std::min<int>(box.right, map.width); ++x)
+            map.ColourRow(y)[x] = platform::ToPixel(platform::RGB(20, 30, 140));
+    map.Touch(std::max(box.top, 0), std::min<int>(box.bottom, map.height));
+    platform::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box,
+                        platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE |
+                            platform::DT_NOPREFIX);
+}
+
 // Each weak spot's number on a small dark-blue label just right of it (left of it at the
-// picture's right edge), so that the white stays in sight.
-void NumberWeakSpots(const MonsterSurvey& survey, platform::Bitmap& map) {
+// picture's right edge), so that the white stays in sight; the two difficulty figures on a label
+// in the top-left corner.
+void WriteLabels(const MonsterSurvey& survey, platform::Bitmap& map) {
     platform::DcPtr dc(platform::CreateCompatibleDC(nullptr));
     const platform::HGDIOBJ oldBitmap = platform::SelectObject(dc.get(), &map);
     platform::LOGFONTA logFont;
@@ -152,15 +271,15 @@ void NumberWeakSpots(const MonsterSurvey& survey, platform::Bitmap& map) {
         const int width = 10 + 8 * static_cast<int>(text.size());
         int left = (spots[s].bottomRight.x + 1) * kScaleX + 2;
         if (left + width > map.width) left = spots[s].topLeft.x * kScaleX - 2 - width;
-        platform::RECT box{left, cy - 10, left + width, cy + 10};
-        for (int y = std::max(box.top, 0); y < std::min<int>(box.bottom, map.height); ++y)
-            for (int x = std::max(box.left, 0); x < std::min<int>(box.right, map.width); ++x)
-                map.ColourRow(y)[x] = platform::ToPixel(platform::RGB(20, 30, 140));
-        map.Touch(std::max(box.top, 0), std::min<int>(box.bottom, map.height));
-        platform::DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &box,
-                            platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE |
-                                platform::DT_NOPREFIX);
+        Label(dc.get(), map, {left, cy - 10, left + width, cy + 10}, text);
     }
+    const std::string difficulty =
+        "difficulty: left " + Figure(survey.Difficulty(MonsterSurvey::Side::Left)) + ", right " +
+        Figure(survey.Difficulty(MonsterSurvey::Side::Right));
+    platform::POINT size{};
+    platform::GetTextExtentPoint32A(dc.get(), difficulty.c_str(),
+                                    static_cast<int>(difficulty.size()), &size);
+    Label(dc.get(), map, {0, 0, size.x + 10, 20}, difficulty);
     platform::SelectObject(dc.get(), oldFont);
     platform::SelectObject(dc.get(), oldBitmap);
 }
@@ -176,7 +295,9 @@ void WriteMap(const MonsterSurvey& survey, const std::string& path) {
             map->ColourRow(y)[x] =
                 platform::ToPixel(MapColour(survey.RoleAt(x / kScaleX, y / kScaleY)));
     map->Touch(0, map->height);
-    NumberWeakSpots(survey, *map);
+    WriteLabels(survey, *map);
+    MarkRoutes(survey, *map);
+    map->Touch(0, map->height);
     platform::SavePng(*map, path);
 }
 

@@ -22,14 +22,42 @@ constexpr std::uint8_t kOpen = 1, kFooting = 2, kCling = 4, kNearRed = 8;
 
 constexpr std::array<std::pair<int, int>, 8> kDirections = {
     {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+constexpr std::array<std::pair<int, int>, 4> kSideBySide = {{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
 
 bool UsableFlags(std::uint8_t f) {
     return (f & kOpen) != 0 && (f & (kFooting | kCling)) != 0 && (f & kNearRed) == 0;
 }
 
-std::string Describe(const MonsterSurvey::WeakSpot& spot) {
-    return "at x " + std::to_string(spot.topLeft.x) + "-" + std::to_string(spot.bottomRight.x) +
-           ", y " + std::to_string(spot.topLeft.y) + "-" + std::to_string(spot.bottomRight.y);
+// Visits every picture cell joined to first through steps onto cells that take accepts, first
+// included; take(n) marks cell n when it accepts it, so that each cell is visited once.
+template <typename Steps, typename Take, typename Visit>
+void Flood(int width, int height, std::size_t first, const Steps& steps, Take take, Visit visit) {
+    std::vector<std::size_t> stack(1, first);
+    while (!stack.empty()) {
+        const std::size_t i = stack.back();
+        stack.pop_back();
+        const int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
+        visit(MonsterSurvey::Cell{x, y});
+        for (const auto& [dx, dy] : steps) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+            const std::size_t n = static_cast<std::size_t>(ny) * width + nx;
+            if (take(n)) stack.push_back(n);
+        }
+    }
+}
+
+// Widens the box from topLeft to bottomRight to take in c.
+void Enclose(MonsterSurvey::Cell& topLeft, MonsterSurvey::Cell& bottomRight,
+             MonsterSurvey::Cell c) {
+    topLeft = {std::min(topLeft.x, c.x), std::min(topLeft.y, c.y)};
+    bottomRight = {std::max(bottomRight.x, c.x), std::max(bottomRight.y, c.y)};
+}
+
+// "at x 3-5, y 0-2": where a box lies.
+std::string Describe(MonsterSurvey::Cell topLeft, MonsterSurvey::Cell bottomRight) {
+    return "at x " + std::to_string(topLeft.x) + "-" + std::to_string(bottomRight.x) + ", y " +
+           std::to_string(topLeft.y) + "-" + std::to_string(bottomRight.y);
 }
 
 } // namespace
@@ -166,6 +194,7 @@ void MonsterSurvey::Analyse(std::vector<std::int32_t> colours) {
     FindWeakSpots();
     MeasureSeparations();
     Classify();
+    FindPockets();
 
     const Cell left{-kMargin, height_ - 1}, right{width_ + kMargin - 1, height_ - 1};
     const std::vector<Route> fromLeft = Search({left}), fromRight = Search({right});
@@ -173,6 +202,7 @@ void MonsterSurvey::Analyse(std::vector<std::int32_t> colours) {
         weakSpots_[s].routes[0] = fromLeft[s];
         weakSpots_[s].routes[1] = fromRight[s];
     }
+    MeasureDifficulty();
 
     const int count = static_cast<int>(weakSpots_.size());
     if (count < kMinWeakSpots)
@@ -195,14 +225,28 @@ void MonsterSurvey::Analyse(std::vector<std::int32_t> colours) {
         const WeakSpot& spot = weakSpots_[static_cast<std::size_t>(s)];
         for (const auto& [side, name] : {std::pair{0, "left"}, std::pair{1, "right"}})
             if (!spot.routes[static_cast<std::size_t>(side)].found)
-                Problem("weak spot " + std::to_string(s + 1) + " (" + Describe(spot) +
-                        ") cannot be reached by climbing from the ground on the " + name);
+                Problem("weak spot " + std::to_string(s + 1) + " (" +
+                        Describe(spot.topLeft, spot.bottomRight) +
+                        ") has no strike stance reachable from the ground on the " + name +
+                        ": no cell with footing, or grip with strength left for a full charge, "
+                        "from which a stroke reaches it");
     }
+    if (Moves())
+        for (const Pocket& pocket : pockets_)
+            Problem("pocket " + Describe(pocket.topLeft, pocket.bottomRight) + " (" +
+                    std::to_string(pocket.cells) + (pocket.cells == 1 ? " cell" : " cells") +
+                    "): a hollow inside the body that the moving monster can push the swordsman "
+                    "into");
+}
+
+// Chosen: Pockets of a rejected name. Its movement codes are unknown, so it counts as moving.
+bool MonsterSurvey::Moves() const {
+    return !nameOk_ || std::any_of(name_.moveCodes.begin(), name_.moveCodes.end(),
+                                   [](std::int32_t code) { return code != 0; });
 }
 
 void MonsterSurvey::FindWeakSpots() {
     spotOf_.assign(roles_.size(), -1);
-    std::vector<std::size_t> stack;
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
             const std::size_t first = static_cast<std::size_t>(y) * width_ + x;
@@ -211,25 +255,17 @@ void MonsterSurvey::FindWeakSpots() {
             WeakSpot spot;
             spot.topLeft = spot.bottomRight = {x, y};
             spotOf_[first] = id;
-            stack.assign(1, first);
-            while (!stack.empty()) {
-                const std::size_t i = stack.back();
-                stack.pop_back();
-                const int cx = static_cast<int>(i % width_), cy = static_cast<int>(i / width_);
-                spot.cells.push_back({cx, cy});
-                spot.topLeft = {std::min(spot.topLeft.x, cx), std::min(spot.topLeft.y, cy)};
-                spot.bottomRight = {std::max(spot.bottomRight.x, cx),
-                                    std::max(spot.bottomRight.y, cy)};
-                for (const auto& [dx, dy] : kDirections) {
-                    const int nx = cx + dx, ny = cy + dy;
-                    if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
-                    const std::size_t n = static_cast<std::size_t>(ny) * width_ + nx;
-                    if (roles_[n] == ColourRole::White && spotOf_[n] < 0) {
-                        spotOf_[n] = id;
-                        stack.push_back(n);
-                    }
-                }
-            }
+            Flood(
+                width_, height_, first, kDirections,
+                [&](std::size_t n) {
+                    if (roles_[n] != ColourRole::White || spotOf_[n] >= 0) return false;
+                    spotOf_[n] = id;
+                    return true;
+                },
+                [&](Cell c) {
+                    spot.cells.push_back(c);
+                    Enclose(spot.topLeft, spot.bottomRight, c);
+                });
             weakSpots_.push_back(std::move(spot));
         }
 }
@@ -322,16 +358,67 @@ void MonsterSurvey::Classify() {
         }
 }
 
+// Chosen: Pockets. A moving monster can push the swordsman into a hollow of its body, where he is
+// stuck. Open cells reached from the open space round the picture, side by side through open cells,
+// are outside; every other open cell lies in a pocket, and pockets are the 4-connected groups of
+// them.
+void MonsterSurvey::FindPockets() {
+    const std::size_t size = roles_.size();
+    // 0 solid, 1 open and not yet sorted, 2 outside, 3 in a pocket.
+    std::vector<std::uint8_t> state(size, 0);
+    for (std::size_t i = 0; i < size; ++i)
+        if (!IsSolidRole(roles_[i])) state[i] = 1;
+    const auto flood = [&](std::size_t first, std::uint8_t mark, Pocket* pocket) {
+        state[first] = mark;
+        Flood(
+            width_, height_, first, kSideBySide,
+            [&](std::size_t n) {
+                if (state[n] != 1) return false;
+                state[n] = mark;
+                return true;
+            },
+            [&](Cell c) {
+                if (pocket == nullptr) return;
+                ++pocket->cells;
+                Enclose(pocket->topLeft, pocket->bottomRight, c);
+            });
+    };
+    // The open space round the picture touches its top row and its two side columns, and a
+    // floater's bottom row: it has no ground under it.
+    const bool floats = Floating();
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * width_ + x;
+            const bool edge = y == 0 || x == 0 || x == width_ - 1 || (floats && y == height_ - 1);
+            if (state[i] == 1 && edge) flood(i, 2, nullptr);
+        }
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * width_ + x;
+            if (state[i] != 1) continue;
+            Pocket pocket;
+            pocket.topLeft = pocket.bottomRight = {x, y};
+            flood(i, 3, &pocket);
+            // Chosen: Pockets near the ground. Higher hollows never close round him (the body
+            // carries him at his place on it wherever he touches it).
+            if (pocket.bottomRight.y >= height_ - 1 - kPocketRows) pockets_.push_back(pocket);
+        }
+}
+
 // Chosen: Grip strength in the reach model. Hanging drains grip strength (0.075 a frame, 100 lasts
 // 1333 frames) and only footing refills it, so a cell counts as reached only by a route that
 // never hangs longer than kHangBudget frames between footings; a move onto a cell where he can
 // only hang takes kHangAcross frames sideways and kHangUp up, down or diagonally (how fast he
-// climbs), a fall none. A strike from such a cell needs a further kStrikeFrames of charge.
+// climbs), a fall none.
 // Chosen: Routes that hang least. Cheapest first: a move onto a cell with footing costs 1, onto
 // one where he can only hang kHangCost, and a fall kHangCost for every row it drops besides. A cell
 // is taken up again only when a later, dearer route reaches it having hung for less since its last
 // footing, which may open stretches of hanging the cheaper route could not afford; a cell with
 // footing is taken up once.
+// Mended: Routes end on a strike stance. A route ends where he has footing, or where he hangs
+// with grip left for a full charge and the stroke at a person's pace: hang so far +
+// kFullChargeFrames within kStanceHangBudget, half the model's budget. The first such cell the
+// cheapest-first search takes up is the stance.
 std::vector<MonsterSurvey::Route> MonsterSurvey::Search(const std::vector<Cell>& starts) const {
     std::vector<Route> routes(weakSpots_.size());
     if (weakSpots_.empty()) return routes;
@@ -356,6 +443,7 @@ std::vector<MonsterSurvey::Route> MonsterSurvey::Search(const std::vector<Cell>&
         if (Usable(start)) push({static_cast<int>(GridIndex(start.x, start.y)), -1, 0, 0, false});
     const int gw = GridWidth();
     const auto cellOf = [&](int i) { return Cell{i % gw - kMargin, i / gw - 1}; };
+    std::vector<Route> hanging(weakSpots_.size());
     std::size_t left = weakSpots_.size();
     while (!queue.empty() && left > 0) {
         const int li = queue.top().second;
@@ -366,12 +454,16 @@ std::vector<MonsterSurvey::Route> MonsterSurvey::Search(const std::vector<Cell>&
         leastHang[i] = label.hang;
         const Cell c = cellOf(label.cell);
         const bool footingHere = (flags_[i] & kFooting) != 0;
-        if (footingHere || label.hang + kStrikeFrames <= kHangBudget)
+        if (footingHere || label.hang + kFullChargeFrames <= kStanceHangBudget)
             for (const auto& [dx, dy] : kDirections)
                 for (int k = 1; k <= 3; ++k) {
                     const int s = WeakSpotAt(c.x + k * dx, c.y + k * dy);
                     if (s < 0 || routes[static_cast<std::size_t>(s)].found) continue;
-                    Route& route = routes[static_cast<std::size_t>(s)];
+                    // Chosen: Standing stances first. A stance where he can only hang is kept
+                    // in reserve while the search may still find one with footing.
+                    if (!footingHere && hanging[static_cast<std::size_t>(s)].found) continue;
+                    Route& route = footingHere ? routes[static_cast<std::size_t>(s)]
+                                               : hanging[static_cast<std::size_t>(s)];
                     route.found = true;
                     route.dx = dx;
                     route.dy = dy;
@@ -383,7 +475,10 @@ std::vector<MonsterSurvey::Route> MonsterSurvey::Search(const std::vector<Cell>&
                                                                               : MoveKind::Step});
                     }
                     std::reverse(route.steps.begin(), route.steps.end());
-                    --left;
+                    route.stance = c;
+                    route.stanceFooting = footingHere;
+                    MarkOverhangs(route);
+                    if (footingHere) --left;
                 }
         for (const auto& [dx, dy] : kDirections) {
             const int nx = c.x + dx, ny = c.y + dy;
@@ -421,7 +516,100 @@ std::vector<MonsterSurvey::Route> MonsterSurvey::Search(const std::vector<Cell>&
                   label.cost + (footing ? 1 : kHangCost) + kHangCost * rows, hang, fall});
         }
     }
+    for (std::size_t spot = 0; spot < routes.size(); ++spot)
+        if (!routes[spot].found) routes[spot] = std::move(hanging[spot]);
     return routes;
+}
+
+// Chosen: Overhangs on a route. Hanging right under a solid cell and then, within kOverhangSteps,
+// climbing above it means climbing out from under a bulge and round it, where people fall. A run
+// of such steps under one ceiling is one overhang, recorded at its last cell.
+void MonsterSurvey::MarkOverhangs(Route& route) const {
+    const auto under = [&](std::size_t i) {
+        const Cell c = route.steps[i].cell;
+        return (flags_[GridIndex(c.x, c.y)] & kFooting) == 0 && !OpenAt(c.x, c.y - 1);
+    };
+    const std::size_t count = route.steps.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!under(i) || (i + 1 < count && under(i + 1))) continue;
+        const int ceiling = route.steps[i].cell.y - 1;
+        const std::size_t last = std::min(count - 1, i + kOverhangSteps);
+        for (std::size_t j = i + 1; j <= last; ++j)
+            if (route.steps[j].cell.y < ceiling) {
+                route.overhangs.push_back(route.steps[i].cell);
+                break;
+            }
+    }
+}
+
+// The Chebyshev distance from each grid cell to the nearest red cell, from one breadth-first
+// search over the grid from every red cell at once, 8 neighbours a step; empty without red.
+std::vector<int> MonsterSurvey::RedDistances() const {
+    if (RoleCount(ColourRole::Red) == 0) return {};
+    std::vector<int> distance(flags_.size(), -1), queue;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            if (RoleAt(x, y) == ColourRole::Red) {
+                distance[GridIndex(x, y)] = 0;
+                queue.push_back(static_cast<int>(GridIndex(x, y)));
+            }
+    const int gw = GridWidth();
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int i = queue[head];
+        const int x = i % gw - kMargin, y = i / gw - 1;
+        for (const auto& [dx, dy] : kDirections) {
+            if (!InGrid(x + dx, y + dy)) continue;
+            const std::size_t n = GridIndex(x + dx, y + dy);
+            if (distance[n] >= 0) continue;
+            distance[n] = distance[static_cast<std::size_t>(i)] + 1;
+            queue.push_back(static_cast<int>(n));
+        }
+    }
+    return distance;
+}
+
+// Chosen: A difficulty figure. Hanging, leaps, bulges, red close by and strokes, per side, in one
+// number that monsters can be compared by.
+void MonsterSurvey::MeasureDifficulty() {
+    const std::vector<int> redDistance = RedDistances();
+    const auto footing = [&](Cell c) { return (flags_[GridIndex(c.x, c.y)] & kFooting) != 0; };
+    for (std::size_t side = 0; side < 2; ++side) {
+        DifficultyParts& parts = difficulty_[side];
+        for (const WeakSpot& spot : weakSpots_) {
+            parts.strokes += kStrokesPerSpot;
+            const Route& route = spot.routes[side];
+            if (!route.found) {
+                ++parts.unreached;
+                continue;
+            }
+            parts.overhangs += static_cast<int>(route.overhangs.size());
+            for (std::size_t i = 0; i < route.steps.size(); ++i) {
+                const RouteStep& step = route.steps[i];
+                if (!redDistance.empty()) {
+                    const int d = redDistance[GridIndex(step.cell.x, step.cell.y)];
+                    if (d >= 0 && (parts.nearestRed < 0 || d < parts.nearestRed))
+                        parts.nearestRed = d;
+                }
+                if (i == 0) continue;
+                const Cell from = route.steps[i - 1].cell;
+                if (!footing(step.cell)) {
+                    if (step.kind != MoveKind::Fall)
+                        parts.hangFrames += step.cell.y == from.y ? kHangAcross : kHangUp;
+                } else if (!footing(from) && step.cell.y == from.y - 1 &&
+                           (flags_[GridIndex(step.cell.x, step.cell.y)] & kCling) == 0) {
+                    ++parts.jumps;
+                }
+            }
+        }
+    }
+}
+
+double MonsterSurvey::DifficultyParts::Figure() const {
+    if (unreached > 0) return std::numeric_limits<double>::infinity();
+    double figure = hangFrames / 50.0 + 3.0 * jumps + 5.0 * overhangs + strokes / 4.0;
+    if (nearestRed >= 0) figure += 2.0 * std::max(0, 6 - nearestRed);
+    if (timingShare >= 0) figure += timingShare;
+    return figure;
 }
 
 MonsterSurvey::Route MonsterSurvey::RouteFrom(Cell pStart, int pSpot) const {

@@ -17,13 +17,26 @@
 // cells are never entered and a cell with a red 8-neighbour is never used, not even in a fall.
 // Hanging drains grip strength and only footing refills it: a route may hang for at most
 // kHangBudget frames between two footings (a cell sideways takes kHangAcross frames, up, down or
-// diagonally kHangUp), and a strike made hanging needs kStrikeFrames more of it.
-// There are no jumps: the model is conservative, by climbing body or grip only. A weak spot is
-// reached from a side when a reachable cell has one of its cells 1, 2 or 3 cells away in one of the
-// eight stroke directions (the sword's weak-spot test looks at those cells whatever lies between).
+// diagonally kHangUp).
+// There are no jumps: the model is conservative, by climbing body or grip only. A route ends on a
+// strike stance: a reachable cell with one of the weak spot's cells 1, 2 or 3 cells away in one
+// of the eight stroke directions (the sword's weak-spot test looks at those cells whatever lies
+// between), which either has footing or was reached with so little hanging since the last
+// footing that a person, who climbs about half as fast as the model, still has grip for a full
+// charge and the stroke (hang so far + kFullChargeFrames <= kStanceHangBudget).
 // Two weak spots are separated by the smallest Chebyshev distance between their cells. Of the
 // routes to a weak spot the one that hangs least is chosen (a move onto footing costs 1, onto a
 // cell where he can only hang 3).
+//
+// Pockets are hollows a moving monster can bring down round the swordsman: open picture cells
+// not joined, through open cells side by side (4-neighbours), to the open space around the
+// picture (the margin columns and the row above; for a monster on its feet the ground under the
+// bottom row is solid, a floater's underside is open air), reaching down to within kPocketRows
+// of the bottom row. Wherever he touches the body it carries him along at his place on it, so
+// a hollow higher up (an eye) cannot close round him; a body that walks, hops or sinks onto him
+// where he stands on the ground can. An overhang is a
+// route step where he hangs right under a solid cell and the route climbs above that cell within
+// kOverhangSteps steps: he must climb out from under a bulge and round it.
 #pragma once
 
 #include "world/ColourRole.h"
@@ -50,12 +63,16 @@ public:
         Cell cell;
         MoveKind kind = MoveKind::Start; // Fall: a sideways step off an edge, landing on cell
     };
-    // A route ends on a cell from which a stroke in direction (dx, dy) has a weak-spot cell at
-    // distance reach (1 to 3).
+    // A route ends on its stance, the last step, from which a stroke in direction (dx, dy) has
+    // a weak-spot cell at distance reach (1 to 3). overhangs: the cells under a bulge where he
+    // climbs out and round it (the last of each run of such steps), in route order.
     struct Route {
         bool found = false;
         std::vector<RouteStep> steps;
         int dx = 0, dy = 0, reach = 0;
+        Cell stance;
+        bool stanceFooting = false; // false: he strikes hanging
+        std::vector<Cell> overhangs;
     };
     struct WeakSpot {
         std::vector<Cell> cells;
@@ -64,6 +81,26 @@ public:
         int separation = 0;          // Chebyshev distance to it
         std::array<Route, 2> routes; // from the left, from the right
     };
+    // A hollow inside the body: its bounding box and how many cells it has.
+    struct Pocket {
+        Cell topLeft, bottomRight;
+        int cells = 0;
+    };
+    // What makes the weak spots hard to reach from one side, over the routes from it:
+    //     Figure() = hangFrames / 50 (seconds hanging) + 3 · jumps + 5 · overhangs
+    //                + 2 · max(0, 6 − nearestRed) (nearest red closer than 6 cells)
+    //                + strokes / 4 (one a weak spot) + timingShare when it is not negative.
+    // A side from which some weak spot has no route is infinitely hard.
+    struct DifficultyParts {
+        int unreached = 0;   // weak spots without a route from this side
+        int hangFrames = 0;  // kHangAcross / kHangUp a move onto a cell with no footing
+        int jumps = 0;       // hanging onto footing a row higher with no grip by it: he leaps there
+        int strokes = 0;     // kStrokesPerSpot for each weak spot
+        int overhangs = 0;   // over all routes
+        int nearestRed = -1; // Chebyshev distance from a route cell to red; -1: no red
+        double timingShare = -1; // the route tests' timing tolerance; ignored while negative
+        double Figure() const;
+    };
 
     // Weak spots closer than this (in cells, Chebyshev) are an error: one destroyed weak spot
     // turns the white within 12 cells of the swordsman into grip.
@@ -71,9 +108,20 @@ public:
     static constexpr int kMinWeakSpots = 3;
     static constexpr int kMargin = 3; // columns of ground either side of the picture
     // Frames of hanging (grip strength drains 0.075 a frame, 100 lasts 1333): the most a route may
-    // hang between footings, what a move onto a cell where he can only hang takes sideways and up,
-    // down or diagonally, and the charge of a strike made hanging.
-    static constexpr int kHangBudget = 1150, kHangAcross = 10, kHangUp = 17, kStrikeFrames = 60;
+    // hang between footings, and what a move onto a cell where he can only hang takes sideways
+    // and up, down or diagonally.
+    static constexpr int kHangBudget = 1150, kHangAcross = 10, kHangUp = 17;
+    // A full charge (the sword needs 100 frames for reach 3) and the stroke, with a person's
+    // slack; a person climbs about half as fast as the model, so a stance where he hangs must
+    // leave the charge within half the hanging budget.
+    static constexpr int kFullChargeFrames = 110, kStanceHangBudget = kHangBudget / 2;
+    // A weak spot has 400 hit points and a full stroke takes 100.
+    static constexpr int kStrokesPerSpot = 4;
+    // How many steps after hanging under a solid cell the route may take to climb above it and
+    // still count as going round that bulge.
+    static constexpr int kOverhangSteps = 4;
+    // Rows above the bottom row within which a hollow can close round him on the ground.
+    static constexpr int kPocketRows = 4;
     // One cell on screen, as the game enlarges a monster's picture into its body map.
     static constexpr int kCellWidth = 3, kCellHeight = 6;
 
@@ -103,6 +151,16 @@ public:
     int WeakSpotAt(int pX, int pY) const;
     bool Reachable(int pSpot, Side pSide) const;
 
+    // Hollows inside the body, in the order of their top-left-most cell (row by row).
+    const std::vector<Pocket>& Pockets() const { return pockets_; }
+    // Whether the monster moves at all: a still one cannot push him into a pocket. A name the
+    // game rejects says nothing of it, so that counts as moving.
+    bool Moves() const;
+    const DifficultyParts& DifficultyPartsOf(Side pSide) const {
+        return difficulty_[pSide == Side::Left ? 0 : 1];
+    }
+    double Difficulty(Side pSide) const { return DifficultyPartsOf(pSide).Figure(); }
+
     // Every problem, one line each, beginning with the file name; empty when the monster is fit.
     const std::vector<std::string>& Problems() const { return problems_; }
 
@@ -118,7 +176,11 @@ private:
     void FindWeakSpots();
     void MeasureSeparations();
     void Classify();
+    void FindPockets();
     std::vector<Route> Search(const std::vector<Cell>& starts) const;
+    void MarkOverhangs(Route& route) const;
+    std::vector<int> RedDistances() const;
+    void MeasureDifficulty();
     void Problem(const std::string& pText);
 
     // The search grid: the picture, kMargin columns either side and one row above.
@@ -137,6 +199,8 @@ private:
     std::array<int, 8> roleCounts_{};
     std::vector<int> spotOf_; // per picture cell: weak spot index or -1
     std::vector<WeakSpot> weakSpots_;
+    std::vector<Pocket> pockets_;
+    std::array<DifficultyParts, 2> difficulty_{};
     // Per grid cell: bit 0 open, 1 footing, 2 cling, 3 touches red; and where a fall from it
     // lands (grid row, -1: nowhere safe).
     std::vector<std::uint8_t> flags_;

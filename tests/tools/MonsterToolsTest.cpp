@@ -7,6 +7,7 @@
 #include "platform/pictures/PictureLoader.h"
 #include "tools/GifFrames.h"
 #include "tools/ProgramRun.h"
+#include "world/MonsterSurvey.h"
 
 #include <gtest/gtest.h>
 
@@ -87,10 +88,10 @@ TEST_F(MonsterTools, CheckGivesOneLinePerProblemNamingTheFileAndStatusOne) {
     EXPECT_EQ(run.status, 1);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {lopsided, ": 2 weak spots"},
-        {lopsided,
-         ": weak spot 1 (at x 10-14, y 0-4) cannot be reached by climbing from the ground "
-         "on the right"},
-        {lopsided, ": weak spot 2 (at x 40-44, y 0-4) cannot be reached by climbing from the "
+        {lopsided, ": weak spot 1 (at x 10-14, y 0-4) has no strike stance reachable from the "
+                   "ground on the right: no cell with footing, or grip with strength left for a "
+                   "full charge, from which a stroke reaches it"},
+        {lopsided, ": weak spot 2 (at x 40-44, y 0-4) has no strike stance reachable from the "
                    "ground on the right"},
         {junk, ": the picture does not load: "},
         {badName, ": the game rejects the name: Movement portion"},
@@ -99,6 +100,74 @@ TEST_F(MonsterTools, CheckGivesOneLinePerProblemNamingTheFileAndStatusOne) {
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(run.errLines[i].rfind(expected[i].first + expected[i].second, 0), 0u)
             << run.errLines[i];
+}
+
+TEST_F(MonsterTools, CheckShowsStancesDifficultyAndPockets) {
+    // The fit slab, one row deeper, with a hollow in its foot, closed by the ground.
+    const std::vector<std::string> rows = {"..w.....w.....w..", "gbbbbbbbbbbbbbbbg",
+                                           "gbbbbbbbbbbbbbbbg", "gbbbbbb.bbbbbbbbg"};
+    for (const auto& [name, moves] :
+         {std::pair{"06 Hollow 1.gif", true}, std::pair{"07 Hollow 0.gif", false}}) {
+        SCOPED_TRACE(name);
+        const std::string file = Draw(name, rows, 5);
+        const ProgramRun run = Start(MONSTER_CHECK, {file});
+        for (const char* line :
+             {// Up the left ladder, onto its top and along to three cells short of the
+              // white; from the right over the other two weak spots.
+              "     1  x 10-14, y 0-4           25  2, 26 cells        yes, 23 moves, stands, "
+              "0 overhangs   yes, 95 moves, stands, 0 overhangs\n",
+              "  Difficulty     left 25.4: hanging 22.4 s, 0 jumps, 12 strokes, 0 overhangs, "
+              "nearest red none, timing not measured\n",
+              "  Difficulty     right 25.4: hanging 22.4 s, 0 jumps, 12 strokes, 0 overhangs, "
+              "nearest red none, timing not measured\n",
+              "                 x 35-39, y 15-19, 25 cells\n"})
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+        const std::string problem = file + ": pocket at x 35-39, y 15-19 (25 cells): a hollow "
+                                           "inside the body that the moving monster can push "
+                                           "the swordsman into";
+        if (moves) {
+            EXPECT_NE(run.out.find("  Pockets        1\n"), std::string::npos) << run.out;
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.errLines, std::vector<std::string>{problem});
+        } else {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_NE(run.out.find("Pockets        1 (the monster stands still: it cannot push "
+                                   "him into them)"),
+                      std::string::npos)
+                << run.out;
+        }
+    }
+}
+
+TEST_F(MonsterTools, CheckMapMarksTheStances) {
+    const std::string fit = Draw("01 Fit 0.gif", FitRows(), 5);
+    const std::string map = (folder_ / "map.png").string();
+    const ProgramRun run = Start(MONSTER_CHECK, {"--map", map, fit});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const BitmapPtr picture(platform::LoadPicture(map));
+    const game::MonsterSurvey survey = game::MonsterSurvey::FromFile(fit);
+    const std::uint32_t cyan = 0x00DCFFu;
+    for (const auto& spot : survey.WeakSpots())
+        for (const auto& route : spot.routes) {
+            ASSERT_TRUE(route.found);
+            const game::MonsterSurvey::Cell stance = route.stance;
+            SCOPED_TRACE(std::to_string(stance.x) + ", " + std::to_string(stance.y));
+            // All 3 x 6 pixels of the cell, and not the cells beside it.
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 3; ++x)
+                    EXPECT_EQ(picture->ColourRow(stance.y * 6 + y)[stance.x * 3 + x], cyan);
+        }
+    // The left ladder's cell (1, 7), far from any stance, keeps its grip colour.
+    EXPECT_EQ(picture->ColourRow(7 * 6 + 2)[1 * 3 + 1], 0x28BE3Cu);
+    // The top-left corner, see-through in the picture, carries the difficulty: text on a
+    // dark-blue label.
+    const std::uint32_t blue = 0x141E8Cu;
+    EXPECT_EQ(picture->ColourRow(1)[1], blue);
+    EXPECT_EQ(picture->ColourRow(18)[2], blue);
+    int text = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 5; x < 150; ++x) text += picture->ColourRow(y)[x] != blue ? 1 : 0;
+    EXPECT_GT(text, 100) << "letters on the label";
 }
 
 TEST_F(MonsterTools, CheckAndPreviewExplainThemselves) {

@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -77,13 +79,19 @@ private:
     std::vector<std::string> cells_;
 };
 
-// A slab of body 10 rows high with a grip ladder up each end and three weak spots on top, 32
-// cells apart: a monster with nothing wrong.
-Canvas FitSlab() {
-    Canvas c(90, 12);
-    c.Fill(0, 2, 89, 11, 'b').Fill(0, 2, 0, 11, 'g').Fill(89, 2, 89, 11, 'g');
+// A slab of body `height` rows high with a grip ladder up each end and three weak spots on top,
+// 32 cells apart.
+Canvas Slab(int height) {
+    Canvas c(90, height + 2);
+    c.Fill(0, 2, 89, height + 1, 'b').Fill(0, 2, 0, height + 1, 'g');
+    c.Fill(89, 2, 89, height + 1, 'g');
     for (const int x : {10, 42, 74}) c.Fill(x, 0, x + 2, 1, 'w');
     return c;
+}
+
+// A monster with nothing wrong.
+Canvas FitSlab() {
+    return Slab(10);
 }
 
 // Every step of a route is a move the reach model allows, and its end strikes the weak spot.
@@ -106,6 +114,9 @@ void ExpectSoundRoute(const MonsterSurvey& survey, int spot, Side side) {
         }
     }
     const Cell end = route.steps.back().cell;
+    EXPECT_EQ(route.stance, end);
+    EXPECT_EQ(route.stanceFooting,
+              end.y + 1 >= survey.Height() || game::IsSolidRole(survey.RoleAt(end.x, end.y + 1)));
     EXPECT_GE(route.reach, 1);
     EXPECT_LE(route.reach, 3);
     EXPECT_EQ(survey.WeakSpotAt(end.x + route.reach * route.dx, end.y + route.reach * route.dy),
@@ -130,6 +141,14 @@ TEST(MonsterSurvey, AFitMonsterHasNoProblemsAndSoundRoutesFromBothSides) {
     }
     EXPECT_EQ(survey.WeakSpots()[0].nearest, 1);
     EXPECT_EQ(survey.WeakSpots()[2].nearest, 1);
+}
+
+// The problem for a weak spot with no strike stance from a side.
+std::string NoStance(int spot, const std::string& where, const std::string& side) {
+    return "weak spot " + std::to_string(spot) + " (at " + where +
+           ") has no strike stance reachable from the ground on the " + side +
+           ": no cell with footing, or grip with strength left for a full charge, from which a "
+           "stroke reaches it";
 }
 
 struct ProblemCase {
@@ -166,27 +185,20 @@ TEST(MonsterSurvey, EachProblemIsOneLineNamingTheFile) {
         {"a grip ladder on the left only",
          "04 Lopsided 0.gif",
          FitSlab().Fill(89, 2, 89, 11, 'b'),
-         {"weak spot 1 (at x 10-12, y 0-1) cannot be reached by climbing from the ground on the "
-          "right",
-          "weak spot 2 (at x 42-44, y 0-1) cannot be reached by climbing from the ground on the "
-          "right",
-          "weak spot 3 (at x 74-76, y 0-1) cannot be reached by climbing from the ground on the "
-          "right"}},
+         {NoStance(1, "x 10-12, y 0-1", "right"), NoStance(2, "x 42-44, y 0-1", "right"),
+          NoStance(3, "x 74-76, y 0-1", "right")}},
         {"red beside the top of both ladders",
          "05 Guarded 0.gif",
          FitSlab().Set(2, 1, 'r').Set(87, 1, 'r'),
-         {"weak spot 1 (at x 10-12, y 0-1) cannot be reached by climbing from the ground on the "
-          "left",
-          "weak spot 1 (at x 10-12, y 0-1) cannot be reached by climbing from the ground on the "
-          "right",
-          "weak spot 2 (at x 42-44, y 0-1) cannot be reached by climbing from the ground on the "
-          "left",
-          "weak spot 2 (at x 42-44, y 0-1) cannot be reached by climbing from the ground on the "
-          "right",
-          "weak spot 3 (at x 74-76, y 0-1) cannot be reached by climbing from the ground on the "
-          "left",
-          "weak spot 3 (at x 74-76, y 0-1) cannot be reached by climbing from the ground on the "
-          "right"}},
+         {NoStance(1, "x 10-12, y 0-1", "left"), NoStance(1, "x 10-12, y 0-1", "right"),
+          NoStance(2, "x 42-44, y 0-1", "left"), NoStance(2, "x 42-44, y 0-1", "right"),
+          NoStance(3, "x 74-76, y 0-1", "left"), NoStance(3, "x 74-76, y 0-1", "right")}},
+        {"a hollow in a walking monster, after the weak spots' problems",
+         "06 Hollow 1.gif",
+         FitSlab().Fill(74, 0, 76, 1, '.').Fill(30, 8, 33, 9, '.'),
+         {"2 weak spots (patches of pure white); a monster needs at least 3",
+          "pocket at x 30-33, y 8-9 (8 cells): a hollow inside the body that the moving monster "
+          "can push the swordsman into"}},
     };
     for (const ProblemCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -311,6 +323,188 @@ TEST(MonsterSurvey, NoSqueezingDiagonallyBetweenTwoSolidCells) {
     ASSERT_EQ(survey.WeakSpots().size(), 1u);
     EXPECT_TRUE(survey.RouteFrom({2, 2}, 0).found);
     EXPECT_FALSE(survey.RouteFrom({1, 1}, 0).found);
+}
+
+// A grip ladder (column 1) from top to bottom beside a chimney (column 2) up a body pillar
+// (columns 3-4) with the weak spot under it, `below` rows above the ground: the cells that
+// strike it are beside the ladder (through it), in the chimney or round the white, all where he
+// hangs; the top of the pillar is 30 rows higher.
+Canvas Chimney(int below) {
+    Canvas c(6, 31 + below);
+    c.Fill(1, 0, 1, 30 + below, 'g').Fill(3, 0, 4, 29, 'b').Set(3, 30, 'w');
+    return c;
+}
+
+TEST(MonsterSurvey, ARouteEndsOnAStanceWithFootingOrGripLeftForAFullCharge) {
+    struct Case {
+        const char* what;
+        Canvas picture;
+        bool found, footing;
+    };
+    const Case cases[] = {
+        // 17 rows of climbing (289 frames) leave grip for a full charge: he strikes hanging,
+        // three cells through the ladder.
+        {"a short climb", Chimney(20), true, false},
+        // 29 rows (493 frames) do not, though the model could hang on for far longer.
+        {"a long climb", Chimney(32), false, false},
+        {"a long climb to a shelf under the weak spot", Chimney(32).Set(3, 32, 'b'), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MonsterSurvey survey = c.picture.Survey();
+        ASSERT_EQ(survey.WeakSpots().size(), 1u);
+        EXPECT_EQ(survey.Reachable(0, Side::Left), c.found);
+        const std::string problem =
+            survey.FileName() + ": " + NoStance(1, "x 3-3, y 30-30", "left");
+        EXPECT_EQ(std::count(survey.Problems().begin(), survey.Problems().end(), problem),
+                  c.found ? 0 : 1);
+        if (!c.found) continue;
+        ExpectSoundRoute(survey, 0, Side::Left);
+        EXPECT_EQ(survey.WeakSpots()[0].routes[0].stanceFooting, c.footing);
+    }
+}
+
+struct PocketCase {
+    const char* what;
+    std::string name;
+    std::vector<std::string> rows;
+    std::vector<MonsterSurvey::Pocket> pockets;
+    bool problems;
+};
+
+TEST(MonsterSurvey, PocketsAreHollowsClosedOffFromTheOpenSpaceRoundTheBody) {
+    const std::string problem = ": a hollow inside the body that the moving monster can push the "
+                                "swordsman into";
+    const PocketCase cases[] = {
+        {"a hollow in a walking monster",
+         "01 Fixture 1-0-0.gif",
+         {"bbbbbb", "b...bb", "b..bbb", "bbbbbb"},
+         {{{1, 1}, {3, 2}, 5}},
+         true},
+        {"the same hollow in a monster that stands still",
+         "01 Fixture 0-0-0.gif",
+         {"bbbbbb", "b...bb", "b..bbb", "bbbbbb"},
+         {{{1, 1}, {3, 2}, 5}},
+         false},
+        {"dark eyes drawn in the body, and a hopping monster",
+         "01 Fixture 0-10-0.gif",
+         {"bbbbbbb", "bdbbbdb", "bbbbbbb"},
+         {{{1, 1}, {1, 1}, 1}, {{5, 1}, {5, 1}, 1}},
+         true},
+        {"a hollow open only downwards, onto the ground",
+         "01 Fixture 2.gif",
+         {"bbbbb", "bb.bb", "b...b"},
+         {{{1, 1}, {3, 2}, 4}},
+         true},
+        {"a hollow touching the open space only at a corner",
+         "01 Fixture 2.gif",
+         {"..bbb", ".b..b", "bb..b", "bbbbb"},
+         {{{2, 1}, {3, 2}, 4}},
+         true},
+        {"a notch open to the side", "01 Fixture 2.gif", {"bbbbb", "...bb", "bbbbb"}, {}, true},
+        {"an eye high in a tall body, where it never closes round him",
+         "01 Fixture 2.gif",
+         {"bbbbb", "bdbbb", "bbbbb", "bbbbb", "bbbbb", "bbbbb", "bbbbb", "bbbbb"},
+         {},
+         true},
+        {"a hollow reaching down to four rows above the bottom row",
+         "01 Fixture 2.gif",
+         {"bbbbb", "bdbbb", "bdbbb", "bbbbb", "bbbbb", "bbbbb", "bbbbb"},
+         {{{1, 1}, {1, 2}, 2}},
+         true},
+        {"a floater's underside: no ground closes it",
+         "01 Fixture 40-40-40.gif",
+         {"bbbbb", "bb.bb", "b...b"},
+         {},
+         true},
+        {"a notch open at the top", "01 Fixture 2.gif", {"bb.bb", "b..bb", "bbbbb"}, {}, true},
+    };
+    for (const PocketCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MonsterSurvey survey = Canvas(c.rows).Survey(c.name);
+        ASSERT_EQ(survey.Pockets().size(), c.pockets.size());
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < c.pockets.size(); ++i) {
+            const MonsterSurvey::Pocket &got = survey.Pockets()[i], &want = c.pockets[i];
+            EXPECT_EQ(got.topLeft, want.topLeft) << i;
+            EXPECT_EQ(got.bottomRight, want.bottomRight) << i;
+            EXPECT_EQ(got.cells, want.cells) << i;
+            if (c.problems)
+                expected.push_back(
+                    c.name + ": pocket at x " + std::to_string(want.topLeft.x) + "-" +
+                    std::to_string(want.bottomRight.x) + ", y " + std::to_string(want.topLeft.y) +
+                    "-" + std::to_string(want.bottomRight.y) + " (" + std::to_string(want.cells) +
+                    (want.cells == 1 ? " cell)" : " cells)") + problem);
+        }
+        std::vector<std::string> reported;
+        std::copy_if(
+            survey.Problems().begin(), survey.Problems().end(), std::back_inserter(reported),
+            [](const std::string& line) { return line.find(": pocket at") != std::string::npos; });
+        EXPECT_EQ(reported, expected);
+    }
+}
+
+TEST(MonsterSurvey, ARouteRoundABulgeRecordsAnOverhang) {
+    // Grip on top of a slab, overhanging it by two cells on the left; the right face is straight.
+    const MonsterSurvey survey = Canvas({".......w..", "..ggggggg.", "....ggggg.", "....ggggg.",
+                                         "....ggggg.", "....ggggg.", "....ggggg."})
+                                     .Survey();
+    ASSERT_EQ(survey.WeakSpots().size(), 1u);
+    ExpectSoundRoute(survey, 0, Side::Left);
+    ExpectSoundRoute(survey, 0, Side::Right);
+    // Under the bulge at its outer end, he climbs out and round it.
+    EXPECT_EQ(survey.WeakSpots()[0].routes[0].overhangs, std::vector<Cell>{(Cell{2, 2})});
+    EXPECT_EQ(survey.WeakSpots()[0].routes[1].overhangs, std::vector<Cell>{});
+    EXPECT_EQ(survey.DifficultyPartsOf(Side::Left).overhangs, 1);
+    EXPECT_EQ(survey.DifficultyPartsOf(Side::Right).overhangs, 0);
+}
+
+TEST(MonsterSurvey, DifficultyGrowsWithHangingJumpsAndCloseRed) {
+    // Each route from the left climbs the ladder outside column 0 from the ground to row 2 (9
+    // cells up, 17 frames each) and steps onto the top; the routes to weak spots 2 and 3 cross
+    // the ones before, hanging on the near side and the far side of each (3 crossings); 3 routes,
+    // 4 strokes a weak spot.
+    const int crossings = 3 * 2 * 17;
+    const MonsterSurvey::DifficultyParts base = Slab(10).Survey().DifficultyPartsOf(Side::Left);
+    EXPECT_EQ(base.hangFrames, 3 * 9 * 17 + crossings);
+    EXPECT_EQ(base.strokes, 12);
+    EXPECT_EQ(base.overhangs, 0);
+    EXPECT_DOUBLE_EQ(base.Figure(), (3 * 9 * 17 + crossings) / 50.0 + 3);
+    struct Case {
+        const char* what;
+        Canvas picture;
+        int hangFrames, jumps, nearestRed;
+        double more; // than the base figure
+    };
+    const Case cases[] = {
+        {"a ladder 10 rows higher", Slab(20), 3 * 19 * 17 + crossings, 0, -1, 3 * 10 * 17 / 50.0},
+        // The ladder's top cell is body: from hanging he leaps onto the top, with no grip there.
+        {"a leap onto the top", Slab(10).Set(0, 2, 'b'), base.hangFrames, 3, -1, 9},
+        // Red inside the body, under the top the routes walk along (row 1).
+        {"red 7 rows under the top", Slab(10).Set(30, 8, 'r'), base.hangFrames, 0, 7, 0},
+        {"red 4 rows under the top", Slab(10).Set(30, 5, 'r'), base.hangFrames, 0, 4, 4},
+        {"red 2 rows under the top", Slab(10).Set(30, 3, 'r'), base.hangFrames, 0, 2, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MonsterSurvey survey = c.picture.Survey();
+        const MonsterSurvey::DifficultyParts& parts = survey.DifficultyPartsOf(Side::Left);
+        EXPECT_EQ(parts.unreached, 0);
+        EXPECT_EQ(parts.hangFrames, c.hangFrames);
+        EXPECT_EQ(parts.jumps, c.jumps);
+        EXPECT_EQ(parts.nearestRed, c.nearestRed);
+        EXPECT_DOUBLE_EQ(survey.Difficulty(Side::Left), base.Figure() + c.more);
+    }
+
+    // A side from which a weak spot cannot be reached has no finite figure; the timing share
+    // counts once it is measured.
+    const MonsterSurvey lopsided = Slab(10).Fill(89, 2, 89, 11, 'b').Survey();
+    EXPECT_EQ(lopsided.DifficultyPartsOf(Side::Right).unreached, 3);
+    EXPECT_TRUE(std::isinf(lopsided.Difficulty(Side::Right)));
+    MonsterSurvey::DifficultyParts timed = base;
+    EXPECT_EQ(timed.timingShare, -1);
+    timed.timingShare = 2.5;
+    EXPECT_DOUBLE_EQ(timed.Figure(), base.Figure() + 2.5);
 }
 
 // A grip ladder up each side of a tall slab, with shelves every `every` rows to stand on.
