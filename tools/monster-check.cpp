@@ -1,6 +1,6 @@
 // Checks monster pictures before they go into the Monsters folder:
 //
-//     monster-check [--map OUT.png] FILE...
+//     monster-check [--map OUT.png] [--timing [--images DIR]] FILE...
 //
 // For each file: what the game reads from its name (number, display name, movement codes and
 // what they do), its size, whether it drops in or floats, how many cells each colour role has,
@@ -17,8 +17,11 @@
 #include "platform/pictures/PngWriter.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/text/Text.h"
+#include "routeplay/RouteTrial.h"
+#include "shell/HeadlessSession.h"
 #include "world/MonsterSurvey.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +29,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#ifndef GAME_IMAGES_DIR
+#define GAME_IMAGES_DIR "images"
+#endif
 
 namespace {
 
@@ -68,7 +75,7 @@ constexpr platform::COLORREF kPocketColour = platform::RGB(255, 130, 0);   // or
 
 void Usage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: monster-check [--map OUT.png] FILE...\n"
+                 "usage: monster-check [--map OUT.png] [--timing [--images DIR]] FILE...\n"
                  "\n"
                  "Reads each monster picture as the game would and says what it is: number,\n"
                  "name, movement codes, size, colour roles, weak spots and whether the swordsman\n"
@@ -85,11 +92,19 @@ void Usage(std::FILE* out) {
                  "                 pockets marked, the difficulty in the top-left corner (with\n"
                  "                 several files, each map's name ends in the monster's file\n"
                  "                 name)\n"
+                 "  --timing       also play every route in the game without a screen, 20\n"
+                 "                 times with a person's timing (each key press and release\n"
+                 "                 0 to 6 frames late), and count on each side how many\n"
+                 "                 climbs of its worst route still reach the stance and\n"
+                 "                 strike (slow: a minute or more a monster)\n"
+                 "  --images DIR   the game's images folder the timing's game needs (default\n"
+                 "                 %s)\n"
                  "  --help         show this text\n"
                  "\n"
                  "Map colours: grey body, green grip, yellow flesh, lime grip and flesh, red\n"
                  "red, white weak spots, purple dark (drawn, not solid), black see-through;\n"
-                 "cyan stances, magenta overhangs, orange outlines round pockets.\n");
+                 "cyan stances, magenta overhangs, orange outlines round pockets.\n",
+                 GAME_IMAGES_DIR);
 }
 
 void Row(const char* label, const std::string& value) {
@@ -133,10 +148,8 @@ std::string DifficultyRow(const MonsterSurvey& survey, MonsterSurvey::Side side)
                  ? std::string("none")
                  : Count(static_cast<std::size_t>(parts.nearestRed), "cell", "cells")) +
             ", timing ";
-    if (parts.timingShare < 0) return text + "not measured";
-    char timing[32];
-    std::snprintf(timing, sizeof timing, "%.1f", parts.timingShare);
-    return text + timing;
+    if (parts.timingReached < 0) return text + "not measured";
+    return text + std::to_string(parts.timingReached) + "/" + std::to_string(parts.timingTries);
 }
 
 std::string Box(MonsterSurvey::Cell topLeft, MonsterSurvey::Cell bottomRight) {
@@ -311,10 +324,39 @@ std::string MapPath(const std::string& out, const std::string& file, bool severa
         .string();
 }
 
+// Plays each side's routes in a headless game of its own and sets the side's timing from its
+// worst route. "" or why the game could not play them.
+std::string MeasureTiming(const std::string& file, const std::string& images,
+                          MonsterSurvey& survey) {
+    game::HeadlessSession session("monster-check");
+    std::error_code error;
+    std::filesystem::copy(images, session.Folder() / "images",
+                          std::filesystem::copy_options::recursive, error);
+    if (error) return "cannot copy the game's images from '" + images + "': " + error.message();
+    routes::RouteTrial trial(session);
+    std::string failure;
+    try {
+        failure = trial.StartHeldStill(file);
+    } catch (const platform::RuntimeError& startError) {
+        failure = startError.Text();
+    }
+    if (!failure.empty()) return failure;
+    for (const MonsterSurvey::Side side : {MonsterSurvey::Side::Left, MonsterSurvey::Side::Right}) {
+        int worst = routes::RouteTrial::kTries;
+        for (int s = 0; s < static_cast<int>(survey.WeakSpots().size()); ++s)
+            worst = std::min(worst,
+                             trial.Reached(survey, s, side == MonsterSurvey::Side::Left ? 0 : 1));
+        survey.SetTiming(side, worst, routes::RouteTrial::kTries);
+    }
+    return "";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string mapPath;
+    bool timing = false;
+    std::string images = GAME_IMAGES_DIR;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -328,6 +370,14 @@ int main(int argc, char** argv) {
                 return 2;
             }
             mapPath = argv[++i];
+        } else if (arg == "--timing") {
+            timing = true;
+        } else if (arg == "--images") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "monster-check: --images needs a folder\n");
+                return 2;
+            }
+            images = argv[++i];
         } else if (arg.rfind("--", 0) == 0) {
             std::fprintf(stderr, "monster-check: unknown option %s\n", arg.c_str());
             Usage(stderr);
@@ -343,7 +393,14 @@ int main(int argc, char** argv) {
     int status = 0;
     for (std::size_t f = 0; f < files.size(); ++f) {
         if (f > 0) std::printf("\n");
-        const MonsterSurvey survey = MonsterSurvey::FromFile(files[f]);
+        MonsterSurvey survey = MonsterSurvey::FromFile(files[f]);
+        if (timing && survey.NameOk() && survey.PictureOk()) {
+            const std::string failure = MeasureTiming(files[f], images, survey);
+            if (!failure.empty()) {
+                std::fprintf(stderr, "%s: %s\n", files[f].c_str(), failure.c_str());
+                status = 1;
+            }
+        }
         Report(survey);
         std::fflush(stdout);
         for (const std::string& problem : survey.Problems())

@@ -608,8 +608,15 @@ double MonsterSurvey::DifficultyParts::Figure() const {
     if (unreached > 0) return std::numeric_limits<double>::infinity();
     double figure = hangFrames / 50.0 + 3.0 * jumps + 5.0 * overhangs + strokes / 4.0;
     if (nearestRed >= 0) figure += 2.0 * std::max(0, 6 - nearestRed);
-    if (timingShare >= 0) figure += timingShare;
+    if (timingReached >= 0 && timingTries > 0)
+        figure += kTimingWeight * (1.0 - static_cast<double>(timingReached) / timingTries);
     return figure;
+}
+
+void MonsterSurvey::SetTiming(Side pSide, int pReached, int pTries) {
+    DifficultyParts& parts = difficulty_[pSide == Side::Left ? 0 : 1];
+    parts.timingReached = pReached;
+    parts.timingTries = pTries;
 }
 
 MonsterSurvey::Route MonsterSurvey::RouteFrom(Cell pStart, int pSpot) const {

@@ -89,7 +89,10 @@ public:
     // What makes the weak spots hard to reach from one side, over the routes from it:
     //     Figure() = hangFrames / 50 (seconds hanging) + 3 · jumps + 5 · overhangs
     //                + 2 · max(0, 6 − nearestRed) (nearest red closer than 6 cells)
-    //                + strokes / 4 (one a weak spot) + timingShare when it is not negative.
+    //                + strokes / 4 (one a weak spot)
+    //                + kTimingWeight · (1 − timingReached / timingTries) once it is measured
+    //                  (how many climbs with a person's timing reach the stance and strike, of
+    //                  the side's worst route; monster-check --timing plays them in the game).
     // A side from which some weak spot has no route is infinitely hard.
     struct DifficultyParts {
         int unreached = 0;   // weak spots without a route from this side
@@ -98,7 +101,8 @@ public:
         int strokes = 0;     // kStrokesPerSpot for each weak spot
         int overhangs = 0;   // over all routes
         int nearestRed = -1; // Chebyshev distance from a route cell to red; -1: no red
-        double timingShare = -1; // the route tests' timing tolerance; ignored while negative
+        int timingReached = -1; // -1: not measured
+        int timingTries = 0;
         double Figure() const;
     };
 
@@ -160,6 +164,10 @@ public:
         return difficulty_[pSide == Side::Left ? 0 : 1];
     }
     double Difficulty(Side pSide) const { return DifficultyPartsOf(pSide).Figure(); }
+    // The timing tolerance of a side, measured by playing its routes (the survey cannot).
+    void SetTiming(Side pSide, int pReached, int pTries);
+    // A side whose worst route no try survives adds this much.
+    static constexpr double kTimingWeight = 50;
 
     // Every problem, one line each, beginning with the file name; empty when the monster is fit.
     const std::vector<std::string>& Problems() const { return problems_; }

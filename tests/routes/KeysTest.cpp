@@ -1,6 +1,6 @@
 // The route tests' keys: frame-perfect keys change at the next frame; a person's keys reach the
 // game a reaction time later, moved by up to three frames either way, in order, never lost.
-#include "routes/RouteController.h"
+#include "routeplay/Keys.h"
 
 #include "platform/window/KeyboardState.h"
 

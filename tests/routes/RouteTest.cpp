@@ -2,7 +2,7 @@
 // of every monster is reached by climbing from the ground on both sides along the route the
 // survey finds, and struck with a charged sword; and the first monster is fought until it is
 // defeated, weak spot after weak spot, never with F.
-#include "routes/RouteController.h"
+#include "routeplay/RouteTrial.h"
 #include "shell/HeadlessGame.h"
 
 #include "world/MonsterSurvey.h"
@@ -46,135 +46,16 @@ long IdOf(const std::string& file) {
 class RouteGame : public testing_support::HeadlessGame {
 protected:
     void SetUp() override {
-        // A small field: the frames are many and only the world matters here.
+        // A small field, as the trials have: the frames are many and only the world matters.
         desktopWidth = 320;
         desktopHeight = 240;
         HeadlessGame::SetUp();
     }
+    game::clsMonster& M() { return trial.Monster(); }
+    game::clsMan& P() { return trial.Man(); }
+    void StartHeldStill(const std::string& file) { ASSERT_EQ(trial.StartHeldStill(file), ""); }
 
-    game::clsMonster& M() { return game::FrmMain().Monster(1); }
-    game::clsMan& P() { return *game::FrmMain().mMan; }
-
-    // The monster standing still on the ground, its picture's left column at x.
-    void Place(double x) {
-        game::clsMonster& m = M();
-        m.mState = 2;
-        m.mX = x;
-        m.mY = 1 - m.mHeight;
-        m.mSX = m.mSY = 0;
-        m.mAngryCounter = 0;
-    }
-
-    // One frame, with the keys that are due pressed and let go first.
-    void Step() {
-        keys_.Tick();
-        Frame();
-        ++frames_;
-    }
-
-    // A fresh body standing still, the swordsman on the ground where the route starts.
-    void FreshStart(const MonsterSurvey::Route& route) {
-        keys_.LetGo();
-        M().Initialize();
-        Place(40);
-        game::FrmMain().mParticles->Initialize();
-        game::clsMan& man = P();
-        man.Initialize();
-        man.mX = std::floor(M().mX) + route.steps.front().cell.x + 0.5;
-        man.mLanded = 15;
-    }
-
-    // Follows the route to its stance and strikes from there: "" or what went wrong.
-    std::string Attempt(const MonsterSurvey& survey, int spot, const MonsterSurvey::Route& route) {
-        FreshStart(route);
-        RouteFollower* done = nullptr;
-        const std::string failure =
-            Follow(survey, spot, route, done, 1000 + 200 * static_cast<int>(route.steps.size()));
-        if (!failure.empty()) return failure;
-        const MonsterSurvey::Route& followed = done->Route();
-        if (View().cell != followed.steps.back().cell) return "came to rest off the stance";
-        int frames = 0;
-        if (!routes::ChargeAndStrike(
-                keys_, followed.dx, followed.dy, View().hanging, [this] { Step(); }, frames))
-            return "a charged strike from " + std::to_string(View().cell.x) + ", " +
-                   std::to_string(View().cell.y) + " in direction " + std::to_string(followed.dx) +
-                   ", " + std::to_string(followed.dy) + " missed";
-        return "";
-    }
-
-    // Copies the shipped monster in, held still: the same picture under its own number and
-    // name, movement codes 0-0-0.
-    void StartHeldStill(const std::string& file) {
-        const std::string stem = fs::path(file).stem().string();
-        const std::size_t space = stem.find(' ', stem.find(' ') + 1); // after number and name
-        const std::string still =
-            stem.substr(0, space) + " 0-0-0" + fs::path(file).extension().string();
-        fs::copy_file(file, folder / "Monsters" / still);
-        Start();
-        Frame();
-        ASSERT_EQ(M().mFileName, still);
-    }
-
-    // The monster's body as it is now (cut flesh and spent weak spots included), surveyed.
-    MonsterSurvey LiveSurvey() {
-        game::clsMonster& m = M();
-        std::vector<std::int32_t> colours;
-        colours.reserve(static_cast<std::size_t>(m.mWidth) * m.mHeight);
-        const double left = std::floor(m.mX), top = std::floor(m.mY);
-        for (int r = 0; r < m.mHeight; ++r)
-            for (int c = 0; c < m.mWidth; ++c) {
-                const std::int32_t colour = m.GetColour2(left + c, top + r);
-                colours.push_back(colour == -2 ? 0 : colour);
-            }
-        return MonsterSurvey(m.mFileName, m.mWidth, m.mHeight, std::move(colours));
-    }
-
-    // Follows the route (planning again from wherever the game puts him off it) until he rests
-    // on a place to strike weak spot `spot` from. Returns "" or what went wrong.
-    std::string Follow(const MonsterSurvey& survey, int spot, MonsterSurvey::Route route,
-                       RouteFollower*& done, int limit) {
-        follower_ = std::make_unique<RouteFollower>(survey, std::move(route));
-        for (int frame = 0; frame < limit; ++frame) {
-            const RouteFollower::Status status = follower_->Step(keys_);
-            if (std::getenv("ROUTE_TRACE") != nullptr) {
-                const auto v = View();
-                std::string held;
-                for (const std::uint8_t key : keys_.Down()) held += std::to_string(key) + ",";
-                std::fprintf(stderr, "%d: %.3f %.3f %s sx=%.3f sy=%.3f l=%d a=%d k=%s st=%d %s\n",
-                             frame, v.x, v.y,
-                             v.hanging    ? "hang"
-                             : v.standing ? "stand"
-                                          : "air",
-                             v.speedX, P().mSY, P().mLanded, P().mAttachMonster, held.c_str(),
-                             static_cast<int>(status), follower_->Describe().c_str());
-            }
-            if (status == RouteFollower::Status::Arrived) {
-                done = follower_.get();
-                return "";
-            }
-            if (status == RouteFollower::Status::Lost) {
-                if (!View().alive) return "the swordsman died " + follower_->Describe();
-                const routes::ManView man = View();
-                if (!survey.Usable(man.cell) && man.standing && man.cell.y == survey.Height() - 1) {
-                    // Fallen to the ground beside the monster: walk back to it.
-                    keys_.Hold({man.cell.x < 0 ? routes::kRight : routes::kLeft});
-                    Step();
-                    continue;
-                }
-                MonsterSurvey::Route again = survey.RouteFrom(man.cell, spot);
-                if (!again.found)
-                    return "no route from where he ended up: " + follower_->Describe();
-                follower_ = std::make_unique<RouteFollower>(survey, std::move(again));
-                continue;
-            }
-            Step();
-        }
-        return "out of time " + follower_->Describe();
-    }
-
-    std::unique_ptr<RouteFollower> follower_;
-    Keys keys_;
-    long frames_ = 0;
+    routes::RouteTrial trial{session};
 };
 
 class RouteToEveryWeakSpot : public RouteGame, public testing::WithParamInterface<std::string> {};
@@ -195,7 +76,7 @@ TEST_P(RouteToEveryWeakSpot, FromBothSidesWithTheKeyboardAlone) {
                     .routes[side == MonsterSurvey::Side::Left ? 0 : 1];
             ASSERT_TRUE(route.found) << "monster-check finds no route";
             // The next routes may still tell something after one fails.
-            EXPECT_EQ(Attempt(survey, s, route), "");
+            EXPECT_EQ(trial.Attempt(survey, s, route), "");
             EXPECT_EQ(M().mHitPoint, 300);
         }
 }
@@ -204,7 +85,7 @@ TEST_P(RouteToEveryWeakSpot, FromBothSidesWithTheKeyboardAlone) {
 // with other draws. The first three monsters, what a new player meets first, must forgive it
 // nearly always from both sides; the later ones often from one side and now and then from the
 // other. A side counts as good as its worst route.
-constexpr int kTries = 20;
+constexpr int kTries = routes::RouteTrial::kTries;
 
 class HumanTiming : public RouteGame, public testing::WithParamInterface<std::string> {};
 
@@ -219,26 +100,15 @@ TEST_P(HumanTiming, MostTriesStillReachTheStanceAndStrike) {
     std::string table, failures;
     for (const int side : {0, 1})
         for (int s = 0; s < static_cast<int>(survey.WeakSpots().size()); ++s) {
-            const MonsterSurvey::Route& route = survey.WeakSpots()[static_cast<std::size_t>(s)]
-                                                    .routes[static_cast<std::size_t>(side)];
-            int reached = 0;
-            for (int t = 0; t < kTries && route.found; ++t) {
-                keys_.LetGo();
-                keys_ = Keys(static_cast<std::uint32_t>(1 + t + 100 * s + 1000 * side));
-                const std::string failure = Attempt(survey, s, route);
-                if (failure.empty())
-                    ++reached;
-                else if (failures.size() < 4000)
-                    failures += std::string(side == 0 ? "left" : "right") + " spot " +
-                                std::to_string(s + 1) + " try " + std::to_string(t + 1) + ": " +
-                                failure + "\n";
-            }
+            std::string failed;
+            const int reached = trial.Reached(survey, s, side, &failed);
+            const std::string route = std::string(side == 0 ? "left" : "right") + " spot " +
+                                      std::to_string(s + 1);
+            if (!failed.empty() && failures.size() < 4000) failures += route + ":\n" + failed;
             worst[static_cast<std::size_t>(side)] =
                 std::min(worst[static_cast<std::size_t>(side)], reached);
-            table += std::string(side == 0 ? "left" : "right") + " spot " + std::to_string(s + 1) +
-                     ": " + std::to_string(reached) + "/" + std::to_string(kTries) + "  ";
+            table += route + ": " + std::to_string(reached) + "/" + std::to_string(kTries) + "  ";
         }
-    keys_.LetGo();
     // The table for the record: ctest -V shows it beside the monster's name.
     std::printf("human timing %s: left %d/%d, right %d/%d (%s)\n", fs::path(file).stem().c_str(),
                 worst[0], kTries, worst[1], kTries, table.c_str());
@@ -325,15 +195,15 @@ protected:
                    std::floor(m.mY) + m.mHeight == 1;
         };
         const long limit = 200000;
-        while (M().mState != 3 && frames_ < limit) {
+        while (M().mState != 3 && trial.Frames() < limit) {
             ASSERT_TRUE(View().alive) << "the swordsman died after " << strikes << " strikes";
             if (!settled()) { // rising, kicked up or shaking: hold on and wait
-                keys_.Hold(View().hanging ? std::set<std::uint8_t>{routes::kX}
+                trial.HeldKeys().Hold(View().hanging ? std::set<std::uint8_t>{routes::kX}
                                           : std::set<std::uint8_t>{});
-                Step();
+                trial.Step();
                 continue;
             }
-            const MonsterSurvey survey = LiveSurvey();
+            const MonsterSurvey survey = trial.LiveSurvey();
             const routes::ManView man = View();
             const bool ground = man.standing && man.cell.y == survey.Height() - 1;
             if (!survey.Usable(man.cell)) {
@@ -341,8 +211,8 @@ protected:
                 std::set<std::uint8_t> keys;
                 if (ground && man.cell.x < 0) keys.insert(routes::kRight);
                 if (ground && man.cell.x >= survey.Width()) keys.insert(routes::kLeft);
-                keys_.Hold(keys);
-                Step();
+                trial.HeldKeys().Hold(keys);
+                trial.Step();
                 continue;
             }
             RouteFollower* done = nullptr;
@@ -354,7 +224,7 @@ protected:
                 MonsterSurvey::Route over = WayOver(survey, man.cell, *side);
                 ASSERT_TRUE(over.found) << "no way over the monster from " << man.cell.x;
                 ++crossings;
-                Follow(survey, -1, std::move(over), done, 20000);
+                trial.Follow(survey, -1, std::move(over), done, 20000);
                 continue;
             }
             // The nearest weak spot still standing.
@@ -369,19 +239,19 @@ protected:
             }
             ASSERT_GE(best, 0) << "no weak spot can be reached from " << man.cell.x << ", "
                                << man.cell.y << " after " << strikes << " strikes";
-            const std::string failure = Follow(survey, best, route, done, 20000);
+            const std::string failure = trial.Follow(survey, best, route, done, 20000);
             ASSERT_EQ(failure, "") << "after " << strikes << " strikes";
             if (!settled()) continue;
             const std::int32_t index = M().mMonsterMoveIndex;
             int frames = 0;
             if (routes::ChargeAndStrike(
-                    keys_, done->Route().dx, done->Route().dy, View().hanging, [this] { Step(); },
+                    trial.HeldKeys(), done->Route().dx, done->Route().dy, View().hanging,
+                    [this] { trial.Step(); },
                     frames))
                 ++strikes;
             if (M().mMonsterMoveIndex != index) ++weakSpotsGone;
         }
-        keys_.ReleaseAll();
-        keys_.Tick();
+        trial.UseKeys(Keys());
     }
 
     int strikes = 0, weakSpotsGone = 0, crossings = 0;
@@ -390,7 +260,7 @@ protected:
 TEST_F(Fight, TheFirstMonsterIsDefeatedWithTheKeyboardAlone) {
     FightTheFirstMonster(std::nullopt);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(M().mState, 3) << "not defeated in " << frames_ << " frames";
+    EXPECT_EQ(M().mState, 3) << "not defeated in " << trial.Frames() << " frames";
     EXPECT_EQ(M().mHitTotal, 0);
     EXPECT_EQ(weakSpotsGone, 3);
     EXPECT_EQ(strikes, 12) << "four full strikes a weak spot";
@@ -401,10 +271,10 @@ TEST_F(Fight, TheFirstMonsterIsDefeatedWithTheKeyboardAlone) {
 class NewPlayer : public Fight, public testing::WithParamInterface<MonsterSurvey::Side> {};
 
 TEST_P(NewPlayer, DefeatsTheFirstMonsterFromOneSide) {
-    keys_ = Keys(GetParam() == MonsterSurvey::Side::Left ? 7 : 8);
+    trial.UseKeys(Keys(GetParam() == MonsterSurvey::Side::Left ? 7 : 8));
     FightTheFirstMonster(GetParam());
     if (HasFatalFailure()) return;
-    EXPECT_EQ(M().mState, 3) << "not defeated in " << frames_ << " frames";
+    EXPECT_EQ(M().mState, 3) << "not defeated in " << trial.Frames() << " frames";
     EXPECT_EQ(weakSpotsGone, 3);
     // A person lets go of a charge a little early now and then: four or five strokes a spot.
     EXPECT_GE(strikes, 12);

@@ -102,6 +102,28 @@ TEST_F(MonsterTools, CheckGivesOneLinePerProblemNamingTheFileAndStatusOne) {
             << run.errLines[i];
 }
 
+TEST_F(MonsterTools, CheckTimingPlaysTheRoutesWithAPersonsTiming) {
+    const std::string fit = Draw("01 Fit 0.gif", FitRows(), 5);
+    const ProgramRun run = Start(MONSTER_CHECK, {"--timing", fit});
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The ladders forgive a person's slips: every climb of every route gets there.
+    for (const char* side : {"left", "right"}) {
+        const std::size_t row = run.out.find(std::string("  Difficulty     ") + side);
+        ASSERT_NE(row, std::string::npos) << run.out;
+        const std::string line = run.out.substr(row, run.out.find('\n', row) - row);
+        EXPECT_NE(line.find(", timing 20/20"), std::string::npos) << line;
+    }
+
+    // Without the game's pictures there is no game to play it in: said, naming the file.
+    const ProgramRun lost =
+        Start(MONSTER_CHECK, {"--timing", "--images", (folder_ / "nowhere").string(), fit});
+    EXPECT_EQ(lost.status, 1);
+    ASSERT_FALSE(lost.errLines.empty()) << lost.out;
+    EXPECT_EQ(lost.errLines[0].rfind(fit + ": cannot copy the game's images from '", 0), 0u)
+        << lost.err;
+    EXPECT_NE(lost.out.find("timing not measured"), std::string::npos) << lost.out;
+}
+
 TEST_F(MonsterTools, CheckShowsStancesDifficultyAndPockets) {
     // The fit slab, one row deeper, with a hollow in its foot, closed by the ground.
     const std::vector<std::string> rows = {"..w.....w.....w..", "gbbbbbbbbbbbbbbbg",

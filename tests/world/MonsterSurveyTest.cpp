@@ -501,10 +501,20 @@ TEST(MonsterSurvey, DifficultyGrowsWithHangingJumpsAndCloseRed) {
     const MonsterSurvey lopsided = Slab(10).Fill(89, 2, 89, 11, 'b').Survey();
     EXPECT_EQ(lopsided.DifficultyPartsOf(Side::Right).unreached, 3);
     EXPECT_TRUE(std::isinf(lopsided.Difficulty(Side::Right)));
-    MonsterSurvey::DifficultyParts timed = base;
-    EXPECT_EQ(timed.timingShare, -1);
-    timed.timingShare = 2.5;
-    EXPECT_DOUBLE_EQ(timed.Figure(), base.Figure() + 2.5);
+    EXPECT_EQ(base.timingReached, -1);
+    MonsterSurvey timed = Slab(10).Survey();
+    const double right = timed.Difficulty(Side::Right);
+    const struct {
+        int reached;
+        double more;
+    } timings[] = {
+        {20, 0}, {15, MonsterSurvey::kTimingWeight / 4}, {0, MonsterSurvey::kTimingWeight}};
+    for (const auto& timing : timings) {
+        timed.SetTiming(Side::Left, timing.reached, 20);
+        EXPECT_DOUBLE_EQ(timed.Difficulty(Side::Left), base.Figure() + timing.more)
+            << timing.reached;
+        EXPECT_DOUBLE_EQ(timed.Difficulty(Side::Right), right) << "the other side";
+    }
 }
 
 // A grip ladder up each side of a tall slab, with shelves every `every` rows to stand on.

@@ -1,59 +1,20 @@
-// A player made of code for the route tests: it presses only the play keys (arrows, Space, X,
-// Z; never F), follows a route of the monster survey cell by cell through the real game, and
-// strikes from its end with a fully charged sword.
+// A player made of code for the route tests and monster-check: it presses only the play keys
+// (arrows, Space, X, Z; never F), follows a route of the monster survey cell by cell through the
+// real game, and strikes from its end with a fully charged sword.
 #pragma once
 
+#include "routeplay/Keys.h"
 #include "world/MonsterSurvey.h"
 
 #include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace routes {
 
 using game::MonsterSurvey;
 using Cell = MonsterSurvey::Cell;
-
-constexpr std::uint8_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kSpace = 32, kX = 88, kZ = 90;
-
-// The play keys held down. Hold says which keys the player wants down from now on; Tick, once
-// before every frame, presses and lets go of what is due. Frame-perfect keys change at the next
-// frame. A person's keys do not: they see a change on the screen and act a reaction time later,
-// some times a little ahead of it, some times behind. With a seed, each press and each release
-// reaches the game kReaction + d frames after the player decided it, d drawn anew for every key
-// change from -kJitter to +kJitter; a key's changes keep their order, and a press lasts at least a
-// frame, so a quick tap may come out longer than meant but is never lost.
-class Keys {
-public:
-    static constexpr int kReaction = 3, kJitter = 3;
-    Keys() = default;
-    explicit Keys(std::uint32_t seed) : human_(true), random_(seed == 0 ? 1 : seed) {}
-    void Hold(const std::set<std::uint8_t>& keys);
-    void ReleaseAll() { Hold({}); }
-    void Tick();
-    // Lets go of every key at once and forgets what was on its way (between two runs).
-    void LetGo();
-    // What the player wants down, and what the game has down now.
-    const std::set<std::uint8_t>& Wanted() const { return wanted_; }
-    const std::set<std::uint8_t>& Down() const { return down_; }
-    bool Settled() const { return pending_.empty(); }
-    bool Human() const { return human_; }
-
-private:
-    struct Change {
-        long due;
-        std::uint8_t key;
-        bool down;
-    };
-    bool human_ = false;
-    std::uint32_t random_ = 1; // a small generator of our own: the same draws on every machine
-    long now_ = 0;
-    std::set<std::uint8_t> wanted_, down_;
-    std::vector<Change> pending_;
-    int Draw();
-};
 
 // Where the swordsman is, in the monster picture's cells, and how he is.
 struct ManView {
