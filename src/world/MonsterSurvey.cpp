@@ -443,8 +443,8 @@ std::vector<MonsterSurvey::Route> MonsterSurvey::Search(const std::vector<Cell>&
         if (Usable(start)) push({static_cast<int>(GridIndex(start.x, start.y)), -1, 0, 0, false});
     const int gw = GridWidth();
     const auto cellOf = [&](int i) { return Cell{i % gw - kMargin, i / gw - 1}; };
-    std::vector<Route> hanging(weakSpots_.size());
-    std::size_t left = weakSpots_.size();
+    std::vector<int> best(weakSpots_.size(), std::numeric_limits<int>::max());
+    std::size_t left = weakSpots_.size(); // without the surest kind of stance yet
     while (!queue.empty() && left > 0) {
         const int li = queue.top().second;
         queue.pop();
@@ -458,12 +458,21 @@ std::vector<MonsterSurvey::Route> MonsterSurvey::Search(const std::vector<Cell>&
             for (const auto& [dx, dy] : kDirections)
                 for (int k = 1; k <= 3; ++k) {
                     const int s = WeakSpotAt(c.x + k * dx, c.y + k * dy);
-                    if (s < 0 || routes[static_cast<std::size_t>(s)].found) continue;
-                    // Chosen: Standing stances first. A stance where he can only hang is kept
-                    // in reserve while the search may still find one with footing.
-                    if (!footingHere && hanging[static_cast<std::size_t>(s)].found) continue;
-                    Route& route = footingHere ? routes[static_cast<std::size_t>(s)]
-                                               : hanging[static_cast<std::size_t>(s)];
+                    if (s < 0) continue;
+                    // Chosen: The surest stance. Standing on the weak spot and striking straight
+                    // down is surest, well inside it best (a moving body's drift of a cell or a
+                    // late key cannot spoil it), then footing with the white nearer, then
+                    // hanging; the search runs on until it finds the surest kind or has nothing
+                    // left.
+                    const bool down = dx == 0 && dy == 1 && k == 1;
+                    const bool inside = down && WeakSpotAt(c.x - 1, c.y + 1) == s &&
+                                        WeakSpotAt(c.x + 1, c.y + 1) == s;
+                    const int rank = !footingHere ? 5 + k : inside ? 0 : down ? 1 : 1 + k;
+                    if (rank >= best[static_cast<std::size_t>(s)]) continue;
+                    if (best[static_cast<std::size_t>(s)] > 0 && rank == 0) --left;
+                    best[static_cast<std::size_t>(s)] = rank;
+                    Route& route = routes[static_cast<std::size_t>(s)];
+                    route = Route{};
                     route.found = true;
                     route.dx = dx;
                     route.dy = dy;
@@ -478,7 +487,6 @@ std::vector<MonsterSurvey::Route> MonsterSurvey::Search(const std::vector<Cell>&
                     route.stance = c;
                     route.stanceFooting = footingHere;
                     MarkOverhangs(route);
-                    if (footingHere) --left;
                 }
         for (const auto& [dx, dy] : kDirections) {
             const int nx = c.x + dx, ny = c.y + dy;
@@ -516,8 +524,6 @@ std::vector<MonsterSurvey::Route> MonsterSurvey::Search(const std::vector<Cell>&
                   label.cost + (footing ? 1 : kHangCost) + kHangCost * rows, hang, fall});
         }
     }
-    for (std::size_t spot = 0; spot < routes.size(); ++spot)
-        if (!routes[spot].found) routes[spot] = std::move(hanging[spot]);
     return routes;
 }
 

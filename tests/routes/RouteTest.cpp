@@ -102,8 +102,8 @@ TEST_P(HumanTiming, MostTriesStillReachTheStanceAndStrike) {
         for (int s = 0; s < static_cast<int>(survey.WeakSpots().size()); ++s) {
             std::string failed;
             const int reached = trial.Reached(survey, s, side, &failed);
-            const std::string route = std::string(side == 0 ? "left" : "right") + " spot " +
-                                      std::to_string(s + 1);
+            const std::string route =
+                std::string(side == 0 ? "left" : "right") + " spot " + std::to_string(s + 1);
             if (!failed.empty() && failures.size() < 4000) failures += route + ":\n" + failed;
             worst[static_cast<std::size_t>(side)] =
                 std::min(worst[static_cast<std::size_t>(side)], reached);
@@ -133,6 +133,68 @@ std::string TestName(const testing::TestParamInfo<std::string>& info) {
 INSTANTIATE_TEST_SUITE_P(Shipped, RouteToEveryWeakSpot, testing::ValuesIn(ShippedMonsters()),
                          TestName);
 INSTANTIATE_TEST_SUITE_P(Shipped, HumanTiming, testing::ValuesIn(ShippedMonsters()), TestName);
+
+// Floaters keep their motion: a person who has boarded one strikes from the stance on its top,
+// standing on the weak spot and striking down, while it circles and hovers. At moments spread over
+// its flight, the swordsman is set down on each stance and charges and strikes with a person's
+// timing, holding on with X (the body carries him along only while he clings: standing, it
+// slides away under him), and the stroke must find the white.
+std::vector<std::string> ShippedFloaters() {
+    std::vector<std::string> floaters;
+    for (const std::string& file : ShippedMonsters())
+        if (MonsterSurvey::FromFile(file).Floating()) floaters.push_back(file);
+    return floaters;
+}
+
+class RidingAFloater : public RouteGame, public testing::WithParamInterface<std::string> {};
+
+TEST_P(RidingAFloater, StrikesEachWeakSpotFromItsTopWhileItMoves) {
+    const std::string file = GetParam();
+    const MonsterSurvey survey = MonsterSurvey::FromFile(file);
+    ASSERT_TRUE(survey.Floating());
+    fs::copy_file(file, folder / "Monsters" / fs::path(file).filename());
+    Start();
+    Frame();
+    game::clsMonster& m = M();
+    // Up out of the ground and into its flight.
+    for (int i = 0; i < 400 && m.mState != 2; ++i) trial.Step();
+    ASSERT_EQ(m.mState, 2);
+    constexpr int kMoments = 6;
+    for (int s = 0; s < static_cast<int>(survey.WeakSpots().size()); ++s)
+        for (const int side : {0, 1}) {
+            const MonsterSurvey::Route& route = survey.WeakSpots()[static_cast<std::size_t>(s)]
+                                                    .routes[static_cast<std::size_t>(side)];
+            ASSERT_TRUE(route.found);
+            EXPECT_TRUE(route.stanceFooting && route.dx == 0 && route.dy == 1 && route.reach == 1)
+                << "weak spot " << s + 1 << ": not a stance on the top";
+            int struck = 0;
+            for (int moment = 0; moment < kMoments; ++moment) {
+                trial.UseKeys(Keys(static_cast<std::uint32_t>(7 + moment + 10 * s + 100 * side)));
+                for (int i = 0; i < 150; ++i) trial.Step(); // on through the flight
+                // A fresh weak spot each time: no stroke so far gives way.
+                m.mHitPoint = 400;
+                m.mHitTotal = 1200;
+                m.mAngryCounter = 0;
+                game::clsMan& man = P();
+                man.Initialize();
+                man.mX = std::floor(m.mX) + route.stance.x + 0.5;
+                man.mY = std::floor(m.mY) + route.stance.y + 0.5;
+                man.mLanded = 15;
+                int frames = 0;
+                // Holding on with X, as the body carries him only while he clings.
+                if (routes::ChargeAndStrike(
+                        trial.HeldKeys(), 0, 1, true, [this] { trial.Step(); }, frames) &&
+                    m.mHitPoint < 400)
+                    ++struck;
+            }
+            std::printf("riding %s, weak spot %d from the %s: %d of %d strokes struck\n",
+                        fs::path(file).stem().c_str(), s + 1, side == 0 ? "left" : "right", struck,
+                        kMoments);
+            EXPECT_GE(struck, kMoments - 1) << "weak spot " << s + 1;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, RidingAFloater, testing::ValuesIn(ShippedFloaters()), TestName);
 
 // A way over the monster to the ground beyond its other end, by the cells he can stand or cling
 // on: a new player who wants the other side climbs over. Empty when there is none.
@@ -199,7 +261,7 @@ protected:
             ASSERT_TRUE(View().alive) << "the swordsman died after " << strikes << " strikes";
             if (!settled()) { // rising, kicked up or shaking: hold on and wait
                 trial.HeldKeys().Hold(View().hanging ? std::set<std::uint8_t>{routes::kX}
-                                          : std::set<std::uint8_t>{});
+                                                     : std::set<std::uint8_t>{});
                 trial.Step();
                 continue;
             }
@@ -246,8 +308,7 @@ protected:
             int frames = 0;
             if (routes::ChargeAndStrike(
                     trial.HeldKeys(), done->Route().dx, done->Route().dy, View().hanging,
-                    [this] { trial.Step(); },
-                    frames))
+                    [this] { trial.Step(); }, frames))
                 ++strikes;
             if (M().mMonsterMoveIndex != index) ++weakSpotsGone;
         }

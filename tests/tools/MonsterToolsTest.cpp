@@ -134,13 +134,13 @@ TEST_F(MonsterTools, CheckShowsStancesDifficultyAndPockets) {
         const std::string file = Draw(name, rows, 5);
         const ProgramRun run = Start(MONSTER_CHECK, {file});
         for (const char* line :
-             {// Up the left ladder, onto its top and along to three cells short of the
-              // white; from the right over the other two weak spots.
-              "     1  x 10-14, y 0-4           25  2, 26 cells        yes, 23 moves, stands, "
-              "0 overhangs   yes, 95 moves, stands, 0 overhangs\n",
-              "  Difficulty     left 25.4: hanging 22.4 s, 0 jumps, 12 strokes, 0 overhangs, "
+             {// Up the left ladder, onto its top, along and up onto the white to strike down;
+              // from the right over the other two weak spots.
+              "     1  x 10-14, y 0-4           25  2, 26 cells        yes, 30 moves, stands, "
+              "0 overhangs   yes, 102 moves, stands, 0 overhangs\n",
+              "  Difficulty     left 29.5: hanging 26.5 s, 0 jumps, 12 strokes, 0 overhangs, "
               "nearest red none, timing not measured\n",
-              "  Difficulty     right 25.4: hanging 22.4 s, 0 jumps, 12 strokes, 0 overhangs, "
+              "  Difficulty     right 29.5: hanging 26.5 s, 0 jumps, 12 strokes, 0 overhangs, "
               "nearest red none, timing not measured\n",
               "                 x 35-39, y 15-19, 25 cells\n"})
             EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
@@ -162,7 +162,11 @@ TEST_F(MonsterTools, CheckShowsStancesDifficultyAndPockets) {
 }
 
 TEST_F(MonsterTools, CheckMapMarksTheStances) {
-    const std::string fit = Draw("01 Fit 0.gif", FitRows(), 5);
+    // The fit slab under a row of open air, so that the stances on top of the weak spots lie
+    // inside the picture.
+    std::vector<std::string> rows = FitRows();
+    rows.insert(rows.begin(), std::string(rows[0].size(), '.'));
+    const std::string fit = Draw("01 Fit 0.gif", rows, 5);
     const std::string map = (folder_ / "map.png").string();
     const ProgramRun run = Start(MONSTER_CHECK, {"--map", map, fit});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -174,13 +178,15 @@ TEST_F(MonsterTools, CheckMapMarksTheStances) {
             ASSERT_TRUE(route.found);
             const game::MonsterSurvey::Cell stance = route.stance;
             SCOPED_TRACE(std::to_string(stance.x) + ", " + std::to_string(stance.y));
+            ASSERT_TRUE(stance.x >= 0 && stance.y >= 0 && stance.x < survey.Width() &&
+                        stance.y < survey.Height());
             // All 3 x 6 pixels of the cell, and not the cells beside it.
             for (int y = 0; y < 6; ++y)
                 for (int x = 0; x < 3; ++x)
                     EXPECT_EQ(picture->ColourRow(stance.y * 6 + y)[stance.x * 3 + x], cyan);
         }
-    // The left ladder's cell (1, 7), far from any stance, keeps its grip colour.
-    EXPECT_EQ(picture->ColourRow(7 * 6 + 2)[1 * 3 + 1], 0x28BE3Cu);
+    // The left ladder's cell (1, 12), far from any stance, keeps its grip colour.
+    EXPECT_EQ(picture->ColourRow(12 * 6 + 2)[1 * 3 + 1], 0x28BE3Cu);
     // The top-left corner, see-through in the picture, carries the difficulty: text on a
     // dark-blue label.
     const std::uint32_t blue = 0x141E8Cu;

@@ -462,14 +462,15 @@ TEST(MonsterSurvey, ARouteRoundABulgeRecordsAnOverhang) {
 TEST(MonsterSurvey, DifficultyGrowsWithHangingJumpsAndCloseRed) {
     // Each route from the left climbs the ladder outside column 0 from the ground to row 2 (9
     // cells up, 17 frames each) and steps onto the top; the routes to weak spots 2 and 3 cross
-    // the ones before, hanging on the near side and the far side of each (3 crossings); 3 routes,
-    // 4 strokes a weak spot.
-    const int crossings = 3 * 2 * 17;
+    // the ones before, hanging on the near side and the far side of each (3 crossings); each ends
+    // standing on its weak spot, a cell up its near side (17 frames hanging); 3 routes, 4 strokes
+    // a weak spot.
+    const int crossings = 3 * 2 * 17, ontoTheWhite = 3 * 17;
     const MonsterSurvey::DifficultyParts base = Slab(10).Survey().DifficultyPartsOf(Side::Left);
-    EXPECT_EQ(base.hangFrames, 3 * 9 * 17 + crossings);
+    EXPECT_EQ(base.hangFrames, 3 * 9 * 17 + crossings + ontoTheWhite);
     EXPECT_EQ(base.strokes, 12);
     EXPECT_EQ(base.overhangs, 0);
-    EXPECT_DOUBLE_EQ(base.Figure(), (3 * 9 * 17 + crossings) / 50.0 + 3);
+    EXPECT_DOUBLE_EQ(base.Figure(), (3 * 9 * 17 + crossings + ontoTheWhite) / 50.0 + 3);
     struct Case {
         const char* what;
         Canvas picture;
@@ -477,7 +478,8 @@ TEST(MonsterSurvey, DifficultyGrowsWithHangingJumpsAndCloseRed) {
         double more; // than the base figure
     };
     const Case cases[] = {
-        {"a ladder 10 rows higher", Slab(20), 3 * 19 * 17 + crossings, 0, -1, 3 * 10 * 17 / 50.0},
+        {"a ladder 10 rows higher", Slab(20), 3 * 19 * 17 + crossings + ontoTheWhite, 0, -1,
+         3 * 10 * 17 / 50.0},
         // The ladder's top cell is body: from hanging he leaps onto the top, with no grip there.
         {"a leap onto the top", Slab(10).Set(0, 2, 'b'), base.hangFrames, 3, -1, 9},
         // Red inside the body, under the top the routes walk along (row 1).
