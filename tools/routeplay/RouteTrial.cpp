@@ -28,7 +28,8 @@ std::string RouteTrial::StartHeldStill(const std::string& file) {
     const std::string stem = fs::path(file).stem().string();
     const std::size_t space = stem.find(' ', stem.find(' ') + 1); // after number and name
     if (space == std::string::npos) return "'" + file + "' has no movement codes to replace";
-    const std::string still = stem.substr(0, space) + " 0-0-0" + fs::path(file).extension().string();
+    const std::string still =
+        stem.substr(0, space) + " 0-0-0" + fs::path(file).extension().string();
     std::error_code error;
     fs::copy_file(file, session_.Folder() / "Monsters" / still,
                   fs::copy_options::overwrite_existing, error);
@@ -85,45 +86,52 @@ MonsterSurvey RouteTrial::LiveSurvey() {
 
 std::string RouteTrial::Follow(const MonsterSurvey& survey, int spot, MonsterSurvey::Route route,
                                RouteFollower*& done, int limit) {
-        follower_ = std::make_unique<RouteFollower>(survey, std::move(route));
-        for (int frame = 0; frame < limit; ++frame) {
-            const RouteFollower::Status status = follower_->Step(keys_);
-            if (std::getenv("ROUTE_TRACE") != nullptr) {
-                const auto v = View();
-                std::string held;
-                for (const std::uint8_t key : keys_.Down()) held += std::to_string(key) + ",";
-                std::fprintf(stderr, "%d: %.3f %.3f %s sx=%.3f sy=%.3f l=%d a=%d k=%s st=%d %s\n",
-                             frame, v.x, v.y,
-                             v.hanging    ? "hang"
-                             : v.standing ? "stand"
-                                          : "air",
-                             v.speedX, Man().mSY, Man().mLanded, Man().mAttachMonster, held.c_str(),
-                             static_cast<int>(status), follower_->Describe().c_str());
-            }
-            if (status == RouteFollower::Status::Arrived) {
-                done = follower_.get();
-                return "";
-            }
-            if (status == RouteFollower::Status::Lost) {
-                if (!View().alive) return "the swordsman died " + follower_->Describe();
-                const routes::ManView man = View();
-                if (!survey.Usable(man.cell) && man.standing && man.cell.y == survey.Height() - 1) {
-                    // Fallen to the ground beside the monster: walk back to it.
-                    keys_.Hold({man.cell.x < 0 ? routes::kRight : routes::kLeft});
+    follower_ = std::make_unique<RouteFollower>(survey, std::move(route));
+    for (int frame = 0; frame < limit; ++frame) {
+        const RouteFollower::Status status = follower_->Step(keys_);
+        if (std::getenv("ROUTE_TRACE") != nullptr) {
+            const auto v = View();
+            std::string held;
+            for (const std::uint8_t key : keys_.Down()) held += std::to_string(key) + ",";
+            std::fprintf(stderr, "%d: %.3f %.3f %s sx=%.3f sy=%.3f l=%d a=%d k=%s st=%d %s\n",
+                         frame, v.x, v.y,
+                         v.hanging    ? "hang"
+                         : v.standing ? "stand"
+                                      : "air",
+                         v.speedX, Man().mSY, Man().mLanded, Man().mAttachMonster, held.c_str(),
+                         static_cast<int>(status), follower_->Describe().c_str());
+        }
+        if (status == RouteFollower::Status::Arrived) {
+            done = follower_.get();
+            return "";
+        }
+        if (status == RouteFollower::Status::Lost) {
+            if (!View().alive) return "the swordsman died " + follower_->Describe();
+            const routes::ManView man = View();
+            if (!survey.Usable(man.cell) && man.standing && man.cell.y == survey.Height() - 1) {
+                // Fallen to the ground beside the monster: walk back to it and come to rest
+                // there, with nothing else held (the follower's last keys would pull the
+                // other way), then plan afresh.
+                keys_.Hold({man.cell.x < 0 ? routes::kRight : routes::kLeft});
+                for (; frame < limit && View().alive && !survey.Usable(View().cell); ++frame)
                     Step();
-                    continue;
-                }
-                MonsterSurvey::Route again = survey.RouteFrom(man.cell, spot);
-                if (!again.found)
-                    return "no route from where he ended up: " + follower_->Describe();
-                follower_ = std::make_unique<RouteFollower>(survey, std::move(again));
+                keys_.Hold({});
+                for (int rest = 0; rest < 30 && frame < limit; ++rest, ++frame) Step();
+                MonsterSurvey::Route back = survey.RouteFrom(View().cell, spot);
+                if (!back.found)
+                    return "no route back from the ground at " + std::to_string(View().cell.x);
+                follower_ = std::make_unique<RouteFollower>(survey, std::move(back));
                 continue;
             }
-            Step();
+            MonsterSurvey::Route again = survey.RouteFrom(man.cell, spot);
+            if (!again.found) return "no route from where he ended up: " + follower_->Describe();
+            follower_ = std::make_unique<RouteFollower>(survey, std::move(again));
+            continue;
         }
-        return "out of time " + follower_->Describe();
+        Step();
     }
-
+    return "out of time " + follower_->Describe();
+}
 
 std::string RouteTrial::Attempt(const MonsterSurvey& survey, int spot,
                                 const MonsterSurvey::Route& route) {
