@@ -89,6 +89,8 @@ std::string RouteTrial::Follow(const MonsterSurvey& survey, int spot, MonsterSur
     follower_ = std::make_unique<RouteFollower>(survey, std::move(route));
     for (int frame = 0; frame < limit; ++frame) {
         const RouteFollower::Status status = follower_->Step(keys_);
+        // ROUTE_TRACE=1 in the environment writes every frame of a climb to stderr, for
+        // working out why one fails.
         if (std::getenv("ROUTE_TRACE") != nullptr) {
             const auto v = View();
             std::string held;
