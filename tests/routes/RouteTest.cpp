@@ -340,6 +340,9 @@ TEST_P(NewPlayer, DefeatsTheFirstMonsterFromOneSide) {
     // A person lets go of a charge a little early now and then: four or five strokes a spot.
     EXPECT_GE(strikes, 12);
     EXPECT_LE(strikes, 15);
+    std::printf("new player from the %s: %d strikes, %ld frames, %d crossings\n",
+                GetParam() == MonsterSurvey::Side::Left ? "tail" : "head", strikes, trial.Frames(),
+                crossings);
     if (GetParam() == MonsterSurvey::Side::Right) {
         EXPECT_GE(crossings, 1);
     }
