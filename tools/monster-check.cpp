@@ -83,7 +83,8 @@ void Usage(std::FILE* out) {
                  "each weak spot (standing, or hanging with grip left for a full charge), how\n"
                  "many bulges he must climb round (overhangs), how hard each side is\n"
                  "(Difficulty: seconds hanging + 3 a jump + 5 an overhang + 2 a cell that red\n"
-                 "comes closer than 6 + 1 a weak spot), and the hollows inside the body a moving\n"
+                 "comes closer than 6 + 1 a weak spot + 50 times the share of climbs lost to a\n"
+                 "person's timing, with --timing), and the hollows inside the body a moving\n"
                  "monster can push him into (pockets). Each problem is one line on standard\n"
                  "error; the exit status is 1 when there is any.\n"
                  "\n"
@@ -152,11 +153,6 @@ std::string DifficultyRow(const MonsterSurvey& survey, MonsterSurvey::Side side)
     return text + std::to_string(parts.timingReached) + "/" + std::to_string(parts.timingTries);
 }
 
-std::string Box(MonsterSurvey::Cell topLeft, MonsterSurvey::Cell bottomRight) {
-    return "x " + std::to_string(topLeft.x) + "-" + std::to_string(bottomRight.x) + ", y " +
-           std::to_string(topLeft.y) + "-" + std::to_string(bottomRight.y);
-}
-
 void Report(const MonsterSurvey& survey) {
     std::printf("%s\n", survey.FileName().c_str());
     if (survey.NameOk()) {
@@ -191,7 +187,7 @@ void Report(const MonsterSurvey& survey) {
                     "from the left", "from the right");
     for (std::size_t s = 0; s < spots.size(); ++s) {
         const MonsterSurvey::WeakSpot& spot = spots[s];
-        const std::string where = Box(spot.topLeft, spot.bottomRight);
+        const std::string where = MonsterSurvey::BoxText(spot.topLeft, spot.bottomRight);
         const std::string nearest = spot.nearest < 0
                                         ? "none"
                                         : std::to_string(spot.nearest + 1) + ", " +
@@ -207,7 +203,8 @@ void Report(const MonsterSurvey& survey) {
                             ? ""
                             : " (the monster stands still: it cannot push him into them)"));
     for (const MonsterSurvey::Pocket& pocket : pockets)
-        std::printf("  %14s %s, %s\n", "", Box(pocket.topLeft, pocket.bottomRight).c_str(),
+        std::printf("  %14s %s, %s\n", "",
+                    MonsterSurvey::BoxText(pocket.topLeft, pocket.bottomRight).c_str(),
                     Count(static_cast<std::size_t>(pocket.cells), "cell", "cells").c_str());
 }
 
@@ -230,7 +227,7 @@ void MarkRoutes(const MonsterSurvey& survey, platform::Bitmap& map) {
             if (!route.found) continue;
             for (const MonsterSurvey::Cell& cell : route.overhangs)
                 FillCell(map, cell, kOverhangColour);
-            FillCell(map, route.stance, kStanceColour);
+            FillCell(map, route.Stance(), kStanceColour);
         }
     const std::uint32_t pocketPixel = platform::ToPixel(kPocketColour);
     const auto plot = [&](int x, int y) {
@@ -307,10 +304,9 @@ void WriteMap(const MonsterSurvey& survey, const std::string& path) {
         for (int x = 0; x < map->width; ++x)
             map->ColourRow(y)[x] =
                 platform::ToPixel(MapColour(survey.RoleAt(x / kScaleX, y / kScaleY)));
-    map->Touch(0, map->height);
     WriteLabels(survey, *map);
     MarkRoutes(survey, *map);
-    map->Touch(0, map->height);
+    map->Touch(0, map->height); // every pixel above was written directly
     platform::SavePng(*map, path);
 }
 
@@ -344,8 +340,7 @@ std::string MeasureTiming(const std::string& file, const std::string& images,
     for (const MonsterSurvey::Side side : {MonsterSurvey::Side::Left, MonsterSurvey::Side::Right}) {
         int worst = routes::RouteTrial::kTries;
         for (int s = 0; s < static_cast<int>(survey.WeakSpots().size()); ++s)
-            worst = std::min(worst,
-                             trial.Reached(survey, s, side == MonsterSurvey::Side::Left ? 0 : 1));
+            worst = std::min(worst, trial.Reached(survey, s, side));
         survey.SetTiming(side, worst, routes::RouteTrial::kTries);
     }
     return "";

@@ -54,12 +54,6 @@ void Enclose(MonsterSurvey::Cell& topLeft, MonsterSurvey::Cell& bottomRight,
     bottomRight = {std::max(bottomRight.x, c.x), std::max(bottomRight.y, c.y)};
 }
 
-// "at x 3-5, y 0-2": where a box lies.
-std::string Describe(MonsterSurvey::Cell topLeft, MonsterSurvey::Cell bottomRight) {
-    return "at x " + std::to_string(topLeft.x) + "-" + std::to_string(bottomRight.x) + ", y " +
-           std::to_string(topLeft.y) + "-" + std::to_string(bottomRight.y);
-}
-
 } // namespace
 
 // Times and speeds from the motion rules: 50 frames a second; a walk adds code × 0.02 cells a
@@ -225,21 +219,26 @@ void MonsterSurvey::Analyse(std::vector<std::int32_t> colours) {
         const WeakSpot& spot = weakSpots_[static_cast<std::size_t>(s)];
         for (const auto& [side, name] : {std::pair{0, "left"}, std::pair{1, "right"}})
             if (!spot.routes[static_cast<std::size_t>(side)].found)
-                Problem("weak spot " + std::to_string(s + 1) + " (" +
-                        Describe(spot.topLeft, spot.bottomRight) +
+                Problem("weak spot " + std::to_string(s + 1) + " (" + "at " +
+                        BoxText(spot.topLeft, spot.bottomRight) +
                         ") has no strike stance reachable from the ground on the " + name +
                         ": no cell with footing, or grip with strength left for a full charge, "
                         "from which a stroke reaches it");
     }
     if (Moves())
         for (const Pocket& pocket : pockets_)
-            Problem("pocket " + Describe(pocket.topLeft, pocket.bottomRight) + " (" +
+            Problem("pocket at " + BoxText(pocket.topLeft, pocket.bottomRight) + " (" +
                     std::to_string(pocket.cells) + (pocket.cells == 1 ? " cell" : " cells") +
                     "): a hollow inside the body that the moving monster can push the swordsman "
                     "into");
 }
 
 // Chosen: Pockets of a rejected name. Its movement codes are unknown, so it counts as moving.
+std::string MonsterSurvey::BoxText(Cell pTopLeft, Cell pBottomRight) {
+    return "x " + std::to_string(pTopLeft.x) + "-" + std::to_string(pBottomRight.x) + ", y " +
+           std::to_string(pTopLeft.y) + "-" + std::to_string(pBottomRight.y);
+}
+
 bool MonsterSurvey::Moves() const {
     return !nameOk_ || std::any_of(name_.moveCodes.begin(), name_.moveCodes.end(),
                                    [](std::int32_t code) { return code != 0; });
@@ -417,8 +416,8 @@ void MonsterSurvey::FindPockets() {
 // footing is taken up once.
 // Mended: Routes end on a strike stance. A route ends where he has footing, or where he hangs
 // with grip left for a full charge and the stroke at a person's pace: hang so far +
-// kFullChargeFrames within kStanceHangBudget, half the model's budget. The first such cell the
-// cheapest-first search takes up is the stance.
+// kFullChargeFrames within kStanceHangBudget, half the model's budget. Of those the search takes
+// up, the surest is the stance (below), each route traced back from it once the search is done.
 std::vector<MonsterSurvey::Route> MonsterSurvey::Search(const std::vector<Cell>& starts) const {
     std::vector<Route> routes(weakSpots_.size());
     if (weakSpots_.empty()) return routes;
@@ -443,7 +442,13 @@ std::vector<MonsterSurvey::Route> MonsterSurvey::Search(const std::vector<Cell>&
         if (Usable(start)) push({static_cast<int>(GridIndex(start.x, start.y)), -1, 0, 0, false});
     const int gw = GridWidth();
     const auto cellOf = [&](int i) { return Cell{i % gw - kMargin, i / gw - 1}; };
-    std::vector<int> best(weakSpots_.size(), std::numeric_limits<int>::max());
+    // The surest stance found so far for each weak spot: the label standing on it, and the stroke.
+    struct Stance {
+        int rank = std::numeric_limits<int>::max();
+        int label = -1, dx = 0, dy = 0, reach = 0;
+        bool footing = false;
+    };
+    std::vector<Stance> best(weakSpots_.size());
     std::size_t left = weakSpots_.size(); // without the surest kind of stance yet
     while (!queue.empty() && left > 0) {
         const int li = queue.top().second;
@@ -468,25 +473,10 @@ std::vector<MonsterSurvey::Route> MonsterSurvey::Search(const std::vector<Cell>&
                     const bool inside = down && WeakSpotAt(c.x - 1, c.y + 1) == s &&
                                         WeakSpotAt(c.x + 1, c.y + 1) == s;
                     const int rank = !footingHere ? 5 + k : inside ? 0 : down ? 1 : 1 + k;
-                    if (rank >= best[static_cast<std::size_t>(s)]) continue;
-                    if (best[static_cast<std::size_t>(s)] > 0 && rank == 0) --left;
-                    best[static_cast<std::size_t>(s)] = rank;
-                    Route& route = routes[static_cast<std::size_t>(s)];
-                    route = Route{};
-                    route.found = true;
-                    route.dx = dx;
-                    route.dy = dy;
-                    route.reach = k;
-                    for (int at = li; at >= 0; at = labels[static_cast<std::size_t>(at)].parent) {
-                        const Label& step = labels[static_cast<std::size_t>(at)];
-                        route.steps.push_back({cellOf(step.cell), step.parent < 0 ? MoveKind::Start
-                                                                  : step.fell     ? MoveKind::Fall
-                                                                              : MoveKind::Step});
-                    }
-                    std::reverse(route.steps.begin(), route.steps.end());
-                    route.stance = c;
-                    route.stanceFooting = footingHere;
-                    MarkOverhangs(route);
+                    Stance& stance = best[static_cast<std::size_t>(s)];
+                    if (rank >= stance.rank) continue;
+                    if (stance.rank > 0 && rank == 0) --left;
+                    stance = {rank, li, dx, dy, k, footingHere};
                 }
         for (const auto& [dx, dy] : kDirections) {
             const int nx = c.x + dx, ny = c.y + dy;
@@ -523,6 +513,25 @@ std::vector<MonsterSurvey::Route> MonsterSurvey::Search(const std::vector<Cell>&
             push({static_cast<int>(to), li,
                   label.cost + (footing ? 1 : kHangCost) + kHangCost * rows, hang, fall});
         }
+    }
+    // Each weak spot's route, traced back from its stance.
+    for (std::size_t spot = 0; spot < best.size(); ++spot) {
+        const Stance& stance = best[spot];
+        if (stance.label < 0) continue;
+        Route& route = routes[spot];
+        route.found = true;
+        route.dx = stance.dx;
+        route.dy = stance.dy;
+        route.reach = stance.reach;
+        route.stanceFooting = stance.footing;
+        for (int at = stance.label; at >= 0; at = labels[static_cast<std::size_t>(at)].parent) {
+            const Label& step = labels[static_cast<std::size_t>(at)];
+            route.steps.push_back({cellOf(step.cell), step.parent < 0 ? MoveKind::Start
+                                                      : step.fell     ? MoveKind::Fall
+                                                                      : MoveKind::Step});
+        }
+        std::reverse(route.steps.begin(), route.steps.end());
+        MarkOverhangs(route);
     }
     return routes;
 }

@@ -24,9 +24,10 @@
 // between), which either has footing or was reached with so little hanging since the last
 // footing that a person, who climbs about half as fast as the model, still has grip for a full
 // charge and the stroke (hang so far + kFullChargeFrames <= kStanceHangBudget).
-// Two weak spots are separated by the smallest Chebyshev distance between their cells. Of the
-// routes to a weak spot the one that hangs least is chosen (a move onto footing costs 1, onto a
-// cell where he can only hang 3).
+// Two weak spots are separated by the smallest Chebyshev distance between their cells. The
+// search goes cheapest first (a move onto footing costs 1, onto a cell where he can only hang 3)
+// and each weak spot's route ends on the surest stance it takes up: standing on the white and
+// striking down, well inside it best, then standing nearby, then hanging.
 //
 // Pockets are hollows a moving monster can bring down round the swordsman: open picture cells
 // not joined, through open cells side by side (4-neighbours), to the open space around the
@@ -34,9 +35,10 @@
 // bottom row is solid, a floater's underside is open air), reaching down to within kPocketRows
 // of the bottom row. Wherever he touches the body it carries him along at his place on it, so
 // a hollow higher up (an eye) cannot close round him; a body that walks, hops or sinks onto him
-// where he stands on the ground can. An overhang is a
-// route step where he hangs right under a solid cell and the route climbs above that cell within
-// kOverhangSteps steps: he must climb out from under a bulge and round it.
+// where he stands on the ground can.
+//
+// An overhang is a route step where he hangs right under a solid cell and the route climbs above
+// that cell within kOverhangSteps steps: he must climb out from under a bulge and round it.
 #pragma once
 
 #include "world/ColourRole.h"
@@ -70,9 +72,9 @@ public:
         bool found = false;
         std::vector<RouteStep> steps;
         int dx = 0, dy = 0, reach = 0;
-        Cell stance;
         bool stanceFooting = false; // false: he strikes hanging
         std::vector<Cell> overhangs;
+        Cell Stance() const { return steps.back().cell; } // a found route's
     };
     struct WeakSpot {
         std::vector<Cell> cells;
@@ -155,6 +157,8 @@ public:
     int WeakSpotAt(int pX, int pY) const;
     bool Reachable(int pSpot, Side pSide) const;
 
+    // "x 3-5, y 0-2": where a box of cells lies, as the problems and monster-check say it.
+    static std::string BoxText(Cell pTopLeft, Cell pBottomRight);
     // Hollows inside the body, in the order of their top-left-most cell (row by row).
     const std::vector<Pocket>& Pockets() const { return pockets_; }
     // Whether the monster moves at all: a still one cannot push him into a pocket. A name the

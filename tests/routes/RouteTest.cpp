@@ -101,7 +101,9 @@ TEST_P(HumanTiming, MostTriesStillReachTheStanceAndStrike) {
     for (const int side : {0, 1})
         for (int s = 0; s < static_cast<int>(survey.WeakSpots().size()); ++s) {
             std::string failed;
-            const int reached = trial.Reached(survey, s, side, &failed);
+            const int reached = trial.Reached(
+                survey, s, side == 0 ? MonsterSurvey::Side::Left : MonsterSurvey::Side::Right,
+                &failed);
             const std::string route =
                 std::string(side == 0 ? "left" : "right") + " spot " + std::to_string(s + 1);
             if (!failed.empty() && failures.size() < 4000) failures += route + ":\n" + failed;
@@ -177,8 +179,8 @@ TEST_P(RidingAFloater, StrikesEachWeakSpotFromItsTopWhileItMoves) {
                 m.mAngryCounter = 0;
                 game::clsMan& man = P();
                 man.Initialize();
-                man.mX = std::floor(m.mX) + route.stance.x + 0.5;
-                man.mY = std::floor(m.mY) + route.stance.y + 0.5;
+                man.mX = std::floor(m.mX) + route.Stance().x + 0.5;
+                man.mY = std::floor(m.mY) + route.Stance().y + 0.5;
                 man.mLanded = 15;
                 int frames = 0;
                 // Holding on with X, as the body carries him only while he clings.

@@ -176,7 +176,7 @@ TEST_F(MonsterTools, CheckMapMarksTheStances) {
     for (const auto& spot : survey.WeakSpots())
         for (const auto& route : spot.routes) {
             ASSERT_TRUE(route.found);
-            const game::MonsterSurvey::Cell stance = route.stance;
+            const game::MonsterSurvey::Cell stance = route.Stance();
             SCOPED_TRACE(std::to_string(stance.x) + ", " + std::to_string(stance.y));
             ASSERT_TRUE(stance.x >= 0 && stance.y >= 0 && stance.x < survey.Width() &&
                         stance.y < survey.Height());

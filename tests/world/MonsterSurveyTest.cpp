@@ -114,7 +114,7 @@ void ExpectSoundRoute(const MonsterSurvey& survey, int spot, Side side) {
         }
     }
     const Cell end = route.steps.back().cell;
-    EXPECT_EQ(route.stance, end);
+    EXPECT_EQ(route.Stance(), end);
     EXPECT_EQ(route.stanceFooting,
               end.y + 1 >= survey.Height() || game::IsSolidRole(survey.RoleAt(end.x, end.y + 1)));
     EXPECT_GE(route.reach, 1);

@@ -12,20 +12,20 @@ int Keys::Draw() {
 }
 
 void Keys::Hold(const std::set<std::uint8_t>& keys) {
-    std::vector<Change> changes;
-    for (const std::uint8_t key : wanted_)
-        if (keys.count(key) == 0) changes.push_back({now_, key, false});
-    for (const std::uint8_t key : keys)
-        if (wanted_.count(key) == 0) changes.push_back({now_, key, true});
-    wanted_ = keys;
-    for (Change change : changes) {
+    const auto change = [this](std::uint8_t key, bool down) {
+        long due = now_;
         if (human_) {
-            change.due = now_ + kReaction + Draw();
+            due += kReaction + Draw();
             for (const Change& earlier : pending_)
-                if (earlier.key == change.key) change.due = std::max(change.due, earlier.due + 1);
+                if (earlier.key == key) due = std::max(due, earlier.due + 1);
         }
-        pending_.push_back(change);
-    }
+        pending_.push_back({due, key, down});
+    };
+    for (const std::uint8_t key : wanted_)
+        if (keys.count(key) == 0) change(key, false);
+    for (const std::uint8_t key : keys)
+        if (wanted_.count(key) == 0) change(key, true);
+    wanted_ = keys;
 }
 
 void Keys::LetGo() {
@@ -36,10 +36,11 @@ void Keys::LetGo() {
 }
 
 void Keys::Tick() {
-    std::vector<Change> later;
+    // What is due reaches the game in the order it was decided; the rest keeps its place.
+    std::size_t kept = 0;
     for (const Change& change : pending_) {
         if (change.due > now_) {
-            later.push_back(change);
+            pending_[kept++] = change;
             continue;
         }
         if (change.down != (down_.count(change.key) != 0)) {
@@ -50,7 +51,7 @@ void Keys::Tick() {
                 down_.erase(change.key);
         }
     }
-    pending_ = std::move(later);
+    pending_.resize(kept);
     ++now_;
 }
 

@@ -22,12 +22,10 @@ public:
     Keys() = default;
     explicit Keys(std::uint32_t seed) : human_(true), random_(seed == 0 ? 1 : seed) {}
     void Hold(const std::set<std::uint8_t>& keys);
-    void ReleaseAll() { Hold({}); }
     void Tick();
     // Lets go of every key at once and forgets what was on its way (between two runs).
     void LetGo();
-    // What the player wants down, and what the game has down now.
-    const std::set<std::uint8_t>& Wanted() const { return wanted_; }
+    // What the game has down now.
     const std::set<std::uint8_t>& Down() const { return down_; }
     bool Settled() const { return pending_.empty(); }
     bool Human() const { return human_; }

@@ -257,12 +257,12 @@ bool ChargeAndStrike(Keys& keys, int dx, int dy, bool hanging, const std::functi
     const std::int32_t before = form.Monster(1).mHitTotal;
     keys.Hold(charging);
     // A person lets go when the bar looks full: a few frames ahead of it at the earliest.
-    const double kFull = keys.Human() ? 100 - Keys::kJitter : 100;
+    const double full = keys.Human() ? 100 - Keys::kJitter : 100;
     bool released = false;
     int after = 0;
     for (int i = 0; i < 400 && after < 15; ++i, ++frames) {
         if (!released && man.mSwordCounter >= 70) keys.Hold(aiming);
-        if (!released && man.mSwordCounter >= kFull) {
+        if (!released && man.mSwordCounter >= full) {
             keys.Hold(aim);
             released = true;
         }

@@ -153,13 +153,15 @@ std::string RouteTrial::Attempt(const MonsterSurvey& survey, int spot,
     return "";
 }
 
-int RouteTrial::Reached(const MonsterSurvey& survey, int spot, int side, std::string* failures) {
-    const MonsterSurvey::Route& route =
-        survey.WeakSpots()[static_cast<std::size_t>(spot)].routes[static_cast<std::size_t>(side)];
+int RouteTrial::Reached(const MonsterSurvey& survey, int spot, MonsterSurvey::Side side,
+                        std::string* failures) {
+    const int sideIndex = side == MonsterSurvey::Side::Left ? 0 : 1;
+    const MonsterSurvey::Route& route = survey.WeakSpots()[static_cast<std::size_t>(spot)]
+                                            .routes[static_cast<std::size_t>(sideIndex)];
     int reached = 0;
     for (int t = 0; t < kTries && route.found; ++t) {
         // The seeds are fixed, so a share measured once is measured again the same.
-        UseKeys(Keys(static_cast<std::uint32_t>(1 + t + 100 * spot + 1000 * side)));
+        UseKeys(Keys(static_cast<std::uint32_t>(1 + t + 100 * spot + 1000 * sideIndex)));
         const std::string failure = Attempt(survey, spot, route);
         if (failure.empty())
             ++reached;

@@ -39,8 +39,6 @@ public:
     void Step();
     long Frames() const { return frames_; }
 
-    // The monster standing still on the ground, its picture's left column at x.
-    void Place(double x);
     // A fresh body standing still, the swordsman on the ground where the route starts.
     void FreshStart(const MonsterSurvey::Route& route);
     // The monster's body as it is now (cut flesh and spent weak spots included), surveyed.
@@ -57,9 +55,13 @@ public:
     // How many of kTries attempts at the route from `side` to weak spot `spot`, each with a
     // person's timing drawn from a seed of its own, reach the stance and strike; failures gets
     // what went wrong in each that did not (when not null).
-    int Reached(const MonsterSurvey& survey, int spot, int side, std::string* failures = nullptr);
+    int Reached(const MonsterSurvey& survey, int spot, MonsterSurvey::Side side,
+                std::string* failures = nullptr);
 
 private:
+    // The monster standing still on the ground, its picture's left column at x.
+    void Place(double x);
+
     game::HeadlessSession& session_;
     Keys keys_;
     std::unique_ptr<RouteFollower> follower_;
