@@ -1,11 +1,27 @@
 // The two programs: brontide_fullscreen derives the play field from the desktop,
 // brontide_1024x768 from a fixed 1024 x 768 screen. They differ by one compile definition.
+#include "additions/Additions.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/system/UserFolders.h"
+#include "platform/window/Form.h"
 #include "platform/window/MessageBox.h"
+#include "shell/GameHooks.h"
 #include "shell/modMain.h"
 
-int main() {
+int main(int argc, char** argv) {
 #ifdef BRONTIDE_FIXED_1024X768
     game::gDisplayProfile = game::DisplayProfile::Fixed1024x768;
 #endif
-    return platform::RunGuarded([] { game::Main(); });
+    const additions::Options options = additions::ParseOptions(argc, argv);
+    platform::SetWindowedPreference(options.windowed);
+    additions::Additions added(platform::ProgramFolder(), platform::UserDataFolder("brontide"),
+                               platform::UserConfigFolder("brontide"));
+    game::InstallHooks(&added);
+    // Added: Another try. A run that ended for one starts again through the same start-up.
+    const int status = platform::RunGuarded([&] {
+        do game::Main();
+        while (added.TakeRetry());
+    });
+    game::InstallHooks(nullptr);
+    return status;
 }

@@ -8,6 +8,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/TextFile.h"
 #include "platform/window/MessageBox.h"
+#include "shell/GameHooks.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 
@@ -29,10 +30,6 @@ std::string Lower(std::string_view text) {
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
-}
-
-std::string HistoryPath() {
-    return platform::JoinPath(platform::ProgramFolder(), "History.ini");
 }
 
 } // namespace
@@ -57,7 +54,7 @@ std::int32_t RosterCount() {
 void LoadRoster() {
     std::vector<HistoryRecord> records;
     // Chosen: A missing `History.ini` is a first run: every monster is undefeated.
-    if (const auto lines = platform::ReadLines(HistoryPath())) {
+    if (const auto lines = platform::ReadLines(Hooks().HistoryReadPath())) {
         for (const std::string& line : *lines) {
             HistoryRecord record;
             if (ParseHistoryLine(line, record)) records.push_back(record);
@@ -99,14 +96,24 @@ std::optional<platform::RuntimeError> TrySaveRoster() {
     // Mended: An empty roster leaves `History.ini` alone. A Monsters folder renamed, unmounted
     // or mistyped must not turn every record into an empty file.
     if (RosterCount() == 0) return std::nullopt;
+    const std::string path = Hooks().HistoryWritePath();
     try {
         // Chosen: Saving `History.ini` replaces it whole or not at all: on failure the old
         // progress stays as it was.
-        platform::ReplaceFile(HistoryPath(), RosterText());
+        platform::ReplaceFile(path, RosterText());
     } catch (const platform::RuntimeError& error) {
         // Chosen: The unsaved-progress message. It says what was lost, why, and where the game
         // keeps its progress, so that a player whose game folder is not theirs to write knows
         // what to do.
+        const std::string folder = platform::JoinPath(platform::ProgramFolder(), "History.ini");
+        if (path != folder)
+            return platform::RuntimeError(error.Number(),
+                                          "Your progress could not be saved.\n" + error.Text() +
+                                              "\nThe game keeps History.ini in its own folder, " +
+                                              platform::ProgramFolder() +
+                                              ", or, where it may not write "
+                                              "there, in " +
+                                              path + "; neither can be written.");
         return platform::RuntimeError(
             error.Number(), "Your progress could not be saved.\n" + error.Text() +
                                 "\nThe game keeps History.ini in its own folder, " +

@@ -9,6 +9,7 @@
 #include "platform/window/Form.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Screen.h"
+#include "shell/GameHooks.h"
 #include "shell/frmMain.h"
 #include "shell/kelForm.h"
 
@@ -134,6 +135,7 @@ void RunFrame() {
         if (gCursorIdle < 0) HidePointer();
     }
     gCursorPosLast = gCursorPos;
+    Hooks().BeforeKeys();
     gKeyboard->Check();
     if (gStateWanted != gStateNow) {
         gStateFrames = 0;
@@ -161,6 +163,7 @@ void RunFrame() {
     default:
         break;
     }
+    Hooks().AfterFrame();
     platform::ProcessMessages();
 }
 

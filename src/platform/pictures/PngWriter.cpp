@@ -46,6 +46,22 @@ void Write(void* context, void* data, int size) {
     throw RuntimeError(kPlatformError, "Cannot write '" + path + "': " + why);
 }
 
+// Encodes 8-bit RGBA rows into an open file, which it closes; a failure removes the file.
+void WriteRgba(std::FILE* file, const std::vector<std::uint8_t>& rgba, int width, int height,
+               const std::string& path) {
+    Sink sink{file, false};
+    const int written =
+        stbi_write_png_to_func(Write, &sink, width, height, 4, rgba.data(), width * 4);
+    const bool closed = std::fclose(file) == 0;
+    if (written == 0) Fail(path, "the picture could not be encoded");
+    if (sink.failed || !closed) Fail(path, "the disk refused the data");
+}
+
+[[noreturn]] void CannotCreate(const std::string& path) {
+    throw RuntimeError(kPlatformError,
+                       "Cannot create '" + path + "': " + std::generic_category().message(errno));
+}
+
 } // namespace
 
 void SavePng(const Bitmap& bitmap, const std::string& path, long transparent) {
@@ -61,16 +77,26 @@ void SavePng(const Bitmap& bitmap, const std::string& path, long transparent) {
             transparent >= 0 && pixel == static_cast<std::uint32_t>(transparent) ? 0 : 255;
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        throw RuntimeError(kPlatformError, "Cannot create '" + path +
-                                               "': " + std::generic_category().message(errno));
+    if (file == nullptr) CannotCreate(path);
+    WriteRgba(file, rgba, bitmap.width, bitmap.height, path);
+}
+
+bool SaveNewPng(const std::vector<std::uint32_t>& pixels, int width, int height,
+                const std::string& path) {
+    std::vector<std::uint8_t> rgba(pixels.size() * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        rgba[i * 4 + 0] = static_cast<std::uint8_t>(pixels[i] >> 16);
+        rgba[i * 4 + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
+        rgba[i * 4 + 2] = static_cast<std::uint8_t>(pixels[i]);
+        rgba[i * 4 + 3] = 255;
     }
-    Sink sink{file, false};
-    const int written = stbi_write_png_to_func(Write, &sink, bitmap.width, bitmap.height, 4,
-                                               rgba.data(), bitmap.width * 4);
-    const bool closed = std::fclose(file) == 0;
-    if (written == 0) Fail(path, "the picture could not be encoded");
-    if (sink.failed || !closed) Fail(path, "the disk refused the data");
+    std::FILE* file = std::fopen(path.c_str(), "wbx"); // never over a file that is there
+    if (file == nullptr) {
+        if (errno == EEXIST) return false;
+        CannotCreate(path);
+    }
+    WriteRgba(file, rgba, width, height, path);
+    return true;
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/window/Form.h"
 
+#include "platform/window/KeyBindings.h"
 #include "platform/window/Screen.h"
 #include "platform/window/Window.h"
 
@@ -14,7 +15,17 @@ std::vector<Form*>& Registry() {
     static std::vector<Form*> forms;
     return forms;
 }
+
+bool gWindowed = false;
 } // namespace
+
+void SetWindowedPreference(bool windowed) {
+    gWindowed = windowed;
+}
+
+bool WindowedPreference() {
+    return gWindowed;
+}
 
 const std::vector<Form*>& OpenForms() {
     return Registry();
@@ -73,9 +84,15 @@ void Form::Show() {
     Load();
     if (window_ || Headless()) return;
     EnsureVideo();
+    OpenWindow();
+}
+
+void Form::OpenWindow() {
+    window_.reset();
     window_ = std::make_unique<Window>(
         caption_, static_cast<int>(std::floor(left_)), static_cast<int>(std::floor(top_)),
-        static_cast<int>(std::lround(width_)), static_cast<int>(std::lround(height_)));
+        static_cast<int>(std::lround(width_)), static_cast<int>(std::lround(height_)),
+        gWindowed ? Window::Style::Windowed : Window::Style::Form);
 }
 
 void Form::Move(double left, double top, double width, double height) {
@@ -86,7 +103,14 @@ void Form::Move(double left, double top, double width, double height) {
 }
 
 void Form::Present(const Bitmap& image, int left, int top) {
-    if (window_) window_->Present(image, left, top);
+    if (!window_) return;
+    if ((window_->GetStyle() == Window::Style::Windowed) != gWindowed) {
+        // The window manager gives the new window the focus; keys held on the old one would
+        // never see their release.
+        OpenWindow();
+        ReleaseKeyboard();
+    }
+    window_->Present(image, left, top);
 }
 
 } // namespace platform

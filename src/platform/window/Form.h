@@ -59,6 +59,8 @@ protected:
     virtual void OnClose() {}
 
 private:
+    void OpenWindow();
+
     std::string name_;
     std::string caption_;
     FormFont font_;
@@ -72,6 +74,12 @@ private:
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::unique_ptr<Window> window_;
 };
+
+// Added: Window or full screen. Forms are shown on their full-screen place, or in an ordinary
+// window when this is set (--window, Alt+Enter); a shown form follows a change at its next
+// picture.
+void SetWindowedPreference(bool windowed);
+bool WindowedPreference();
 
 // Chosen: Open forms are listed in the order they were loaded; `IsFormLoaded` walks this list.
 const std::vector<Form*>& OpenForms();

@@ -2,6 +2,7 @@
 
 #include "platform/system/Timer.h"
 #include "platform/window/Form.h"
+#include "platform/window/KeyBindings.h"
 #include "platform/window/KeyboardState.h"
 #include "platform/window/Screen.h"
 #include "platform/window/Window.h"
@@ -85,15 +86,22 @@ void UpdateGenericModifier(std::uint8_t left, std::uint8_t right, std::uint8_t g
 }
 
 void OnKey(const SDL_KeyboardEvent& event, bool down) {
-    const std::uint8_t code = VirtualKeyFromSdl(event.keysym.sym);
-    if (code == 0) return;
-    KeyEvent(code, down);
-    if (code == vk::LShift || code == vk::RShift)
-        UpdateGenericModifier(vk::LShift, vk::RShift, vk::Shift);
-    else if (code == vk::LControl || code == vk::RControl)
-        UpdateGenericModifier(vk::LControl, vk::RControl, vk::Control);
-    else if (code == vk::LMenu || code == vk::RMenu)
-        UpdateGenericModifier(vk::LMenu, vk::RMenu, vk::Menu);
+    // Added: Alt+Enter switches between full screen and an ordinary window. The Enter of it
+    // reaches no key of the game.
+    const bool enter = event.keysym.sym == SDLK_RETURN || event.keysym.sym == SDLK_KP_ENTER;
+    if (down && enter && (event.keysym.mod & KMOD_ALT) != 0) {
+        if (event.repeat == 0) SetWindowedPreference(!WindowedPreference());
+        return;
+    }
+    KeyboardKey(event.keysym.sym, down);
+    for (const std::uint8_t code : TableKeysOf(event.keysym.sym)) {
+        if (code == vk::LShift || code == vk::RShift)
+            UpdateGenericModifier(vk::LShift, vk::RShift, vk::Shift);
+        else if (code == vk::LControl || code == vk::RControl)
+            UpdateGenericModifier(vk::LControl, vk::RControl, vk::Control);
+        else if (code == vk::LMenu || code == vk::RMenu)
+            UpdateGenericModifier(vk::LMenu, vk::RMenu, vk::Menu);
+    }
 }
 
 Form* FormOfWindow(std::uint32_t id) {
@@ -132,7 +140,7 @@ void ProcessMessages() {
                 if (form == nullptr) break;
                 switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    ReleaseAllKeys(); // keys released elsewhere would otherwise stay down
+                    ReleaseKeyboard(); // keys released elsewhere would otherwise stay down
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     form->Unload();

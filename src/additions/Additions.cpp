@@ -1,0 +1,112 @@
+#include "additions/Additions.h"
+
+#include "additions/Controls.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/system/TextFile.h"
+#include "platform/window/GameControllers.h"
+#include "platform/window/KeyBindings.h"
+#include "platform/window/KeyboardState.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace additions {
+
+namespace vk = platform::vk;
+
+Options ParseOptions(int argc, const char* const* argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--window") {
+            options.windowed = true;
+            continue;
+        }
+        options.unknown.emplace_back(argument);
+        std::fprintf(stderr, "%s: unknown option \"%s\" left out (the one option is --window)\n",
+                     argv[0], argv[i]);
+    }
+    return options;
+}
+
+std::string ControlsPath(const std::string& programFolder, const std::string& configFolder) {
+    // Chosen: Where Controls.ini is read. The program folder's wins: a copy carried on a stick
+    // keeps its own keys, whatever another installed copy has set.
+    for (const std::string& folder : {programFolder, configFolder}) {
+        if (folder.empty()) continue;
+        const std::string path = platform::JoinPath(folder, "Controls.ini");
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path, error)) return path;
+    }
+    return {};
+}
+
+void LoadControls(const std::string& path) {
+    if (path.empty()) return;
+    std::string text;
+    try {
+        if (const auto lines = platform::ReadLines(path))
+            for (const std::string& line : *lines) text += line + "\n";
+    } catch (const platform::RuntimeError& error) {
+        std::fprintf(stderr, "%s; the original keys are used\n", error.Text().c_str());
+        return;
+    }
+    const Controls controls = ReadControls(text, path, platform::KeyFromName);
+    for (const std::string& problem : controls.problems)
+        std::fprintf(stderr, "%s\n", problem.c_str());
+    platform::BindKeys(controls.bindings);
+}
+
+Additions::Additions(const std::string& programFolder, const std::string& dataFolder,
+                     const std::string& configFolder)
+    : home_(programFolder, dataFolder) {
+    LoadControls(ControlsPath(programFolder, configFolder));
+}
+
+Additions::~Additions() {
+    pads_.ReleaseAll();
+    platform::ClosePads();
+}
+
+void Additions::BeforeKeys() {
+    pads_.Frame(platform::ReadPads());
+}
+
+void Additions::AfterFrame() {
+    if (game::gStateNow != 1 || !game::FrmMainExists() || !game::gKeyboard) return;
+    game::frmMain& form = game::FrmMain();
+    if (game::gKeyboard->KeyDown(vk::F12)) {
+        const std::time_t now = std::time(nullptr);
+        std::tm when{};
+        localtime_r(&now, &when);
+        shots_.Take(form.picMain.Image(), home_.WriteFolder(), when);
+    }
+    const bool dead = form.mMan && form.mMan->mState == 2;
+    if (retry_.AfterFrame(dead, game::gKeyboard->KeyDown(vk::Return))) {
+        // Ended as Esc ends it; the program then starts the game again.
+        game::gStateWanted = 2;
+        retryWanted_ = true;
+    }
+}
+
+std::string Additions::HistoryReadPath() {
+    return home_.ReadPath();
+}
+
+std::string Additions::HistoryWritePath() {
+    return home_.WritePath();
+}
+
+bool Additions::TakeRetry() {
+    const bool wanted = retryWanted_;
+    retryWanted_ = false;
+    return wanted;
+}
+
+} // namespace additions

@@ -1,0 +1,59 @@
+// The additions around the game, filled into the game's hooks: a game controller, the player's
+// own keys, screenshots, the progress home and another try after death. Without a Controls.ini,
+// a controller and with a writable program folder, the game runs exactly as it was written.
+#pragma once
+
+#include "additions/PadKeys.h"
+#include "additions/ProgressHome.h"
+#include "additions/Retry.h"
+#include "additions/Screenshots.h"
+#include "shell/GameHooks.h"
+
+#include <string>
+#include <vector>
+
+namespace additions {
+
+// The programs' command line: "--window" starts in an ordinary window. Anything else is
+// reported on standard error and left out.
+struct Options {
+    bool windowed = false;
+    std::vector<std::string> unknown;
+};
+Options ParseOptions(int argc, const char* const* argv);
+
+class Additions : public game::GameHooks {
+public:
+    // The program folder and the player's data and configuration folders for the game.
+    Additions(const std::string& programFolder, const std::string& dataFolder,
+              const std::string& configFolder);
+    ~Additions() override;
+
+    void BeforeKeys() override;
+    void AfterFrame() override;
+    std::string HistoryReadPath() override;
+    std::string HistoryWritePath() override;
+
+    // Whether the run just ended asked for another; asking clears it.
+    bool TakeRetry();
+
+    Screenshots& Shots() { return shots_; }
+    const PadKeys& Pads() const { return pads_; }
+
+private:
+    ProgressHome home_;
+    PadKeys pads_;
+    Retry retry_;
+    Screenshots shots_;
+    bool retryWanted_ = false;
+};
+
+// Where Controls.ini is read from: beside the program when one is there, else the
+// configuration folder's; empty when neither has one.
+std::string ControlsPath(const std::string& programFolder, const std::string& configFolder);
+
+// Reads Controls.ini (when there is one), reports its faulty lines on standard error and binds
+// the keys it names.
+void LoadControls(const std::string& path);
+
+} // namespace additions

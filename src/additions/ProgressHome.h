@@ -1,0 +1,30 @@
+// Where History.ini lives. A program folder the player may write keeps everything beside the
+// program, as the game always did. Otherwise (a copy installed for all users, a read-only
+// disk) progress is read from the player's data folder when a History.ini is there, else from
+// the program folder's own (so a first run starts from any progress shipped with the game), and
+// written to the data folder, which is made when needed.
+#pragma once
+
+#include <string>
+
+namespace additions {
+
+class ProgressHome {
+public:
+    // The folder of the program and the player's data folder for the game (empty when there
+    // is none).
+    ProgressHome(std::string programFolder, std::string dataFolder);
+
+    std::string ReadPath() const;
+    // Decided anew for every save: a program folder that became writable or stopped being so
+    // is taken as it is then. Makes the data folder when it is the one.
+    std::string WritePath() const;
+    // The folder the progress is written to (screenshots go beside it).
+    std::string WriteFolder() const;
+
+private:
+    std::string programFolder_;
+    std::string dataFolder_;
+};
+
+} // namespace additions

@@ -1,0 +1,19 @@
+// The player's own folders for a game installed where the player may not write: data (saved
+// progress) and configuration, as the desktop's base-directory rules place them.
+// Covers: nothing of the original (which kept everything beside the program). Behind it: the
+// XDG environment variables, HOME and the password database, and POSIX access().
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// $XDG_DATA_HOME/<game>, else ~/.local/share/<game>; empty when no home can be found.
+std::string UserDataFolder(const std::string& game);
+// $XDG_CONFIG_HOME/<game>, else ~/.config/<game>; empty when no home can be found.
+std::string UserConfigFolder(const std::string& game);
+
+// Whether this process may create and replace files in the folder (false when it is missing).
+bool FolderWritable(const std::string& folder);
+
+} // namespace platform
