@@ -4,8 +4,12 @@
 //
 // opens controller N (0, the first, when no number is given) and shows its two sticks, its pad
 // and its eight buttons on one line that updates 50 times a second, until Ctrl+C. A stick or
-// pad the controller does not have shows as "none"; a held button shows its number.
+// pad the controller does not have shows as "none"; a held button shows its number. After
+// them come the play keys the game makes of every controller plugged in ("keys Left Jump").
+#include "additions/Controls.h"
+#include "additions/PadKeys.h"
 #include "input/clsJoystick.h"
+#include "platform/window/GameControllers.h"
 #include "platform/window/Joystick.h"
 
 #include <charconv>
@@ -37,6 +41,15 @@ std::string Pair(bool enabled, double x, double y) {
     return text;
 }
 
+// The actions of the keys the controllers hold, as Controls.ini names them.
+std::string PlayKeys(const additions::PadKeys& pads) {
+    std::string text;
+    for (const std::uint8_t key : pads.Held())
+        for (const additions::ControlAction& action : additions::ControlActions())
+            if (action.tableKeys.front() == key) text += std::string(" ") + action.name;
+    return text.empty() ? std::string(" none") : text;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +68,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no controller %d\n", number);
         return 1;
     }
+    additions::PadKeys pads;
+    std::size_t shown = 0; // the width of the last line's keys, to blank what is left of it
     auto next = std::chrono::steady_clock::now();
     while (gStop == 0) {
         joystick.Check();
@@ -65,11 +80,15 @@ int main(int argc, char** argv) {
                              platform::JOYERR_NOERROR;
         char buttons[9] = {};
         for (int b = 0; b < 8; ++b) buttons[b] = joystick.ButtonHold(b) ? char('0' + b) : '.';
-        std::printf("\rstick 1 %s   stick 2 %s   pad %s   buttons %s%s",
+        pads.Frame(platform::ReadPads());
+        const std::string keys = PlayKeys(pads);
+        std::printf("\rstick 1 %s   stick 2 %s   pad %s   buttons %s%s   keys%s%*s",
                     Pair(joystick.J1Enabled(), joystick.J1X(), joystick.J1Y()).c_str(),
                     Pair(joystick.J2Enabled(), joystick.J2X(), joystick.J2Y()).c_str(),
                     Pair(joystick.PadEnabled(), joystick.PadX(), joystick.PadY()).c_str(), buttons,
-                    plugged ? "           " : "  unplugged");
+                    plugged ? "           " : "  unplugged", keys.c_str(),
+                    static_cast<int>(shown > keys.size() ? shown - keys.size() : 0), "");
+        shown = keys.size();
         std::fflush(stdout);
         next += std::chrono::milliseconds(20);
         std::this_thread::sleep_until(next);

@@ -94,3 +94,38 @@ press_key() {
   sleep 0.1
   xdotool keyup "$1"
 }
+
+# The game's window (its caption is the game's name): id, and its place and size on the screen
+# as WIN_X, WIN_Y, WIN_W, WIN_H (the inside of the window, whatever frame a window manager
+# adds).
+game_window() {
+  WIN_ID=$(xdotool search --sync --onlyvisible --name '^Quillfern$' 2>/dev/null | tail -1)
+  [ -n "$WIN_ID" ] || fail "no game window"
+  local info
+  info=$(xwininfo -id "$WIN_ID") || fail "cannot read the game window"
+  WIN_X=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  WIN_Y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  WIN_W=$(awk '/Width:/ {print $NF}' <<<"$info")
+  WIN_H=$(awk '/Height:/ {print $NF}' <<<"$info")
+}
+
+# Whether a part of a screenshot is the field picture enlarged by a whole factor: every
+# factor x factor block one colour, and that colour the field's pixel. Arguments: screenshot,
+# field PNG, left, top, factor.
+expect_enlarged_field() {
+  local shot=$1 field=$2 left=$3 top=$4 k=$5
+  local w h
+  w=$(identify -format '%w' "$field")
+  h=$(identify -format '%h' "$field")
+  convert "$shot" -crop "$((w * k))x$((h * k))+$left+$top" +repage crop.png ||
+    fail "cannot cut the field out of $shot"
+  # Sampling takes one pixel of each block, scaling averages the block: equal only when every
+  # block is one colour.
+  convert crop.png -sample "${w}x${h}!" sampled.png
+  convert crop.png -scale "${w}x${h}!" averaged.png
+  local differ
+  differ=$(compare -metric AE sampled.png averaged.png null: 2>&1)
+  [ "$differ" = 0 ] || fail "$differ blocks of the enlarged field are not one colour (factor $k)"
+  differ=$(compare -metric AE sampled.png "$field" null: 2>&1)
+  [ "$differ" = 0 ] || fail "$differ pixels of the enlarged field differ from the field's own"
+}

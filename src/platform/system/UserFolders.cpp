@@ -2,6 +2,7 @@
 
 #include "platform/system/ProgramFolder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -40,7 +41,9 @@ std::string UserConfigFolder(const std::string& game) {
 }
 
 bool FolderWritable(const std::string& folder) {
-    return !folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    // As the effective user: a game run under another user id (or a test acting as one) is
+    // judged by what it may really do.
+    return !folder.empty() && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 } // namespace platform

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The 1024 x 768 program on desktops of three sizes: on one at least twice its field the field
+# is enlarged by the largest whole factor that fits, every big pixel sharp and equal to the
+# field's own (the F12 screenshot), centred on black. Alt+Enter switches to an ordinary window
+# and back with the game still running; --window starts in one; closing the window ends the
+# game as Esc does.
+source "$(dirname "$0")/lib.sh"
+program=$(realpath "$1")
+here=$(realpath "$(dirname "$0")")
+
+# Waits for the newest screenshot the game wrote (F12) and copies it to the given name.
+f12_shot() {
+  local before
+  before=$(ls Screenshots 2>/dev/null | wc -l)
+  press_key F12
+  for _ in $(seq 50); do
+    [ "$(ls Screenshots 2>/dev/null | wc -l)" -gt "$before" ] && break
+    sleep 0.1
+  done
+  local newest
+  newest=$(ls -t Screenshots/*.png 2>/dev/null | head -1)
+  [ -n "$newest" ] || fail "F12 wrote no screenshot"
+  sleep 0.3 # written whole before it is read
+  cp "$newest" "$1"
+}
+
+# A still field: no monster (the read-me shows) and see-through scenery, so the F12 copy and
+# the screen show the same picture whenever they are taken.
+for size in 1024x768 2560x1600 3840x2160; do
+  start_xvfb "$size"
+  make_program_folder "$program"
+  cd "$WORK" || fail "no work folder"
+  desktop_w=${size%x*}
+  desktop_h=${size#*x}
+  ALSOFT_DRIVERS=null "$PROGRAM" &
+  GAME_PID=$!
+  sleep 3
+  kill -0 "$GAME_PID" 2>/dev/null || fail "$size: the program ended early"
+  f12_shot field.png
+  field_w=$(identify -format '%w' field.png)
+  field_h=$(identify -format '%h' field.png)
+  [ "$field_w"x"$field_h" = 1023x768 ] || fail "$size: the screenshot is ${field_w}x$field_h"
+  k=$((desktop_w / field_w < desktop_h / field_h ? desktop_w / field_w : desktop_h / field_h))
+  left=$(((desktop_w - k * field_w) / 2))
+  top=$(((desktop_h - k * field_h) / 2))
+  screenshot full.png
+  expect_enlarged_field full.png field.png "$left" "$top" "$k"
+  if [ "$left" -gt 0 ]; then
+    expect_pixel full.png $((left - 1)) $((desktop_h / 2)) "0,0,0" "$size: black left of the field"
+    expect_pixel full.png $((left + k * field_w)) $((desktop_h / 2)) "0,0,0" \
+      "$size: black right of the field"
+  fi
+  echo "$size: full screen shows the field at factor $k from ($left, $top)"
+
+  # Alt+Enter: an ordinary window with the field in it, whole factors where they fit.
+  xdotool keydown alt key Return keyup alt
+  sleep 1.5
+  kill -0 "$GAME_PID" 2>/dev/null || fail "$size: the program ended after Alt+Enter"
+  game_window
+  [ "$WIN_W" -lt "$desktop_w" ] || fail "$size: the window is as wide as the desktop"
+  wk=$((WIN_W / field_w < WIN_H / field_h ? WIN_W / field_w : WIN_H / field_h))
+  f12_shot field.png
+  screenshot window.png
+  if [ "$wk" -ge 1 ]; then
+    expect_enlarged_field window.png field.png $((WIN_X + (WIN_W - wk * field_w) / 2)) \
+      $((WIN_Y + (WIN_H - wk * field_h) / 2)) "$wk"
+  else
+    # Shrunk to fit: the whole field with its shape, the frame's white on its edge.
+    [ $((WIN_W * field_h / field_w - WIN_H)) -le 1 ] ||
+      [ $((WIN_H * field_w / field_h - WIN_W)) -le 1 ] ||
+      fail "$size: a ${WIN_W}x$WIN_H window does not keep the field's shape"
+    expect_pixel window.png $((WIN_X + WIN_W / 2)) $((WIN_Y + 1)) "255,255,255" \
+      "$size: the frame at the top of the shrunk field"
+  fi
+  echo "$size: Alt+Enter gives a ${WIN_W}x$WIN_H window at ($WIN_X, $WIN_Y), factor $wk"
+
+  # And back to the full screen.
+  xdotool keydown alt key Return keyup alt
+  sleep 1.5
+  kill -0 "$GAME_PID" 2>/dev/null || fail "$size: the program ended after the second Alt+Enter"
+  game_window
+  [ "$WIN_W"x"$WIN_H" = "$size" ] || fail "$size: back from the window, the window is ${WIN_W}x$WIN_H"
+  f12_shot field.png
+  screenshot full.png
+  expect_enlarged_field full.png field.png "$left" "$top" "$k"
+  echo "$size: the second Alt+Enter is back on the full screen"
+  press_key Escape
+  wait_for_exit "$GAME_PID" 3
+  status=$?
+  [ "$status" -eq 0 ] || fail "$size: exit status $status"
+  cd / && rm -rf "$WORK"
+  stop_xvfb
+done
+
+# --window starts in the window; closing it ends the game with status 0, as Esc does.
+start_xvfb 2560x1600
+make_program_folder "$program"
+cd "$WORK" || fail "no work folder"
+convert -size 80x1 xc:white "Monsters/01 Target 0.gif"
+ALSOFT_DRIVERS=null "$PROGRAM" --window &
+GAME_PID=$!
+sleep 2
+game_window
+[ "$WIN_W"x"$WIN_H" = 2046x1536 ] || fail "--window: a ${WIN_W}x$WIN_H window, not 2046x1536"
+python3 "$here/close_window.py" "$WIN_ID" || fail "cannot ask the window to close"
+wait_for_exit "$GAME_PID" 3
+status=$?
+[ "$status" -eq 0 ] || fail "closing the window: exit status $status"
+[ -f History.ini ] || fail "closing the window: History.ini was not saved"
+echo "--window: a 2046x1536 window; closing it ended the game with status 0, progress saved"
+
+echo "PASS"
