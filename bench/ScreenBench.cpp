@@ -46,6 +46,28 @@ BENCHMARK(BM_Present)
     ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond);
 
+// The 1024 x 768 program's field on a 3840 x 2160 desktop: enlarged twice on the full screen,
+// and in an ordinary window (2046 x 1536 there). Beside BM_Present/1024/768, which shows it
+// unenlarged, this is what the sharp enlargement costs a frame.
+void BM_PresentEnlarged(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no DISPLAY");
+        return;
+    }
+    platform::SetWindowedPreference(state.range(0) != 0);
+    platform::Form form("bench");
+    form.Move(0, 0, 3840, 2160);
+    platform::PictureBox picture(form);
+    picture.Move((3840 - 1023) / 2.0, (2160 - 768) / 2.0, 1023, 768);
+    picture.Cls(platform::RGB(213, 210, 190));
+    form.Show();
+    for (int i = 0; i < 5; ++i) picture.Refresh();
+    for (auto _ : state) picture.Refresh();
+    form.Unload();
+    platform::SetWindowedPreference(false);
+}
+BENCHMARK(BM_PresentEnlarged)->ArgName("windowed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // From the start of the process to the first frame on the screen: start-up (fonts, audio,
 // roster), the first play frame (world, scenery and monster loaded, window opened) and its
 // showing. Each repetition starts the game afresh in this process; the process's own start
