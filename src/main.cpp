@@ -17,10 +17,13 @@ int main(int argc, char** argv) {
     additions::Additions added(platform::ProgramFolder(), platform::UserDataFolder("brontide"),
                                platform::UserConfigFolder("brontide"));
     game::InstallHooks(&added);
-    // Added: Another try. A run that ended for one starts again through the same start-up.
+    // Added: Another try. A run that ended for one starts again through the same start-up,
+    // from the state a fresh program has.
     const int status = platform::RunGuarded([&] {
-        do game::Main();
-        while (added.TakeRetry());
+        do {
+            game::ResetProcessState();
+            game::Main();
+        } while (added.TakeRetry());
     });
     game::InstallHooks(nullptr);
     return status;

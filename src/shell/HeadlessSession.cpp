@@ -74,9 +74,7 @@ void HeadlessSession::Start(int pDesktopWidth, int pDesktopHeight, DisplayProfil
                             std::uint64_t pSeed) {
     platform::SetHeadless(pDesktopWidth, pDesktopHeight);
     gDisplayProfile = pProfile;
-    gCameraX = gCameraY = gCameraVelX = gCameraVelY = 0;
-    gCameraLeadX = gCameraLeadY = gViewX = gViewY = 0;
-    gStateFrames = 0;
+    ResetProcessState();
     StartUp();
     platform::Randomize(pSeed);
 }

@@ -96,6 +96,12 @@ void DeriveGeometry() {
     SetPixelScale({gPixelWidth, gPixelHeight}); // the scenery loader enlarges by it
 }
 
+void ResetProcessState() {
+    gCameraX = gCameraY = gCameraVelX = gCameraVelY = 0;
+    gCameraLeadX = gCameraLeadY = gViewX = gViewY = 0;
+    gStateFrames = 0;
+}
+
 void StartUp() {
     platform::Randomize(platform::ClockSeed());
     platform::timeBeginPeriod(1);
@@ -143,6 +149,7 @@ void RunFrame() {
         ShowPointer();
         gCursorIdle = 150;
     }
+    Hooks().AfterFrame();
     if (gStateFrames < 30000) gStateFrames = gStateFrames + 1;
     switch (gStateNow) {
     case 1:
@@ -163,7 +170,6 @@ void RunFrame() {
     default:
         break;
     }
-    Hooks().AfterFrame();
     platform::ProcessMessages();
 }
 

@@ -68,6 +68,9 @@ void Main();
 // The pieces of Main, for the tests: start-up, one frame of the loop (steps 1 to 8), the wait
 // for the frame's target time, and shutdown.
 void StartUp();
+// Puts back the loop's and the camera's state as a fresh process has it (StartUp sets the rest),
+// for a game started again in the same process: a test's, or another try after death.
+void ResetProcessState();
 void RunFrame();
 void WaitFor(std::int32_t next);
 void ShutDown();
