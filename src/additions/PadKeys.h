@@ -17,6 +17,7 @@
 
 namespace additions {
 
+// Added: A game controller. It presses the play keys, never anything the keyboard cannot.
 class PadKeys {
 public:
     // A stick counts as pushed past 40% of its travel, a trigger as pulled past half.

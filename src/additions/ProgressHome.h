@@ -9,6 +9,7 @@
 
 namespace additions {
 
+// Added: The progress home. Only a program folder the player may not write sends it elsewhere.
 class ProgressHome {
 public:
     // The folder of the program and the player's data folder for the game (empty when there

@@ -20,6 +20,7 @@ namespace additions {
 // second.
 std::string ScreenshotName(const std::tm& when, int number);
 
+// Added: Screenshots. F12 keeps the field; the file is written off the game's thread.
 class Screenshots {
 public:
     Screenshots() = default;

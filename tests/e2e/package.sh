@@ -84,6 +84,8 @@ complaints=$(desktop-file-validate "$entry" 2>&1) || fail "invalid menu entry: $
 [ -z "$complaints" ] || fail "desktop-file-validate: $complaints"
 grep -qxF "Exec=\"$game/brontide_fullscreen\"" "$entry" || fail "Exec: $(grep Exec= "$entry")"
 grep -qxF "Icon=$game/brontide.png" "$entry" || fail "Icon: $(grep Icon= "$entry")"
+# The menu shows the name the title picture and the window caption show.
+grep -qxF "Name=Quillfern" "$entry" || fail "Name: $(grep -m1 Name= "$entry")"
 
 # A folder whose name a launcher would otherwise split or expand: Exec quotes and escapes it.
 odd="$WORK/a \"b\" \$c \`d\` \\e"

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <map>
 
 namespace platform {
@@ -13,6 +14,13 @@ bool gStarted = false;
 bool Started() {
     if (gStarted) return true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+    // Chosen: An unreadable mapping file. SDL reads the file named by
+    // SDL_GAMECONTROLLERCONFIG_FILE by itself but says nothing when it cannot: it is read again
+    // here to tell the player which file failed and why; play goes on with SDL's own mappings.
+    if (const char* file = SDL_getenv("SDL_GAMECONTROLLERCONFIG_FILE"); file != nullptr && *file)
+        if (SDL_GameControllerAddMappingsFromFile(file) < 0)
+            std::fprintf(stderr, "Cannot read the controller mappings in '%s': %s\n", file,
+                         SDL_GetError());
     // Pads are read when asked, never through events, as the joystick reader does: unread
     // events would only fill the queue.
     SDL_GameControllerEventState(SDL_IGNORE);

@@ -46,6 +46,7 @@ void Window::Present(const Bitmap& image, int left, int top) {
     if (surface == nullptr || image.monochrome) return;
     if (style_ == Style::Windowed && (fittedWidth_ != image.width || fittedHeight_ != image.height))
         FitToField(image.width, image.height);
+    // Added: Any screen. A field that fits its desktop twice or more is shown enlarged.
     if (style_ == Style::Windowed ||
         (style_ == Style::Form &&
          FitField(image.width, image.height, surface->w, surface->h).factor >= 2)) {
