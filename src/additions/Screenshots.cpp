@@ -15,7 +15,10 @@ std::string ScreenshotName(const std::tm& when, int number) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &when);
     std::string name = "brontide-";
     name += stamp;
-    if (number > 1) name += "-" + std::to_string(number);
+    if (number > 1) {
+        name += '-';
+        name += std::to_string(number);
+    }
     return name + ".png";
 }
 

@@ -149,7 +149,6 @@ void RunFrame() {
         ShowPointer();
         gCursorIdle = 150;
     }
-    Hooks().AfterFrame();
     if (gStateFrames < 30000) gStateFrames = gStateFrames + 1;
     switch (gStateNow) {
     case 1:
@@ -170,6 +169,7 @@ void RunFrame() {
     default:
         break;
     }
+    Hooks().AfterFrame();
     platform::ProcessMessages();
 }
 

@@ -69,7 +69,7 @@ TEST(ControlActions, DefaultsAreRealDistinctKeys) {
 }
 
 TEST(ReadControls, NoLinesKeepTheOriginalKeys) {
-    for (const std::string text : {""s, "\n\n"s, "; only a comment\r\n[Keys]\r\n"s}) {
+    for (const std::string& text : {""s, "\n\n"s, "; only a comment\r\n[Keys]\r\n"s}) {
         const Controls controls = Read(text);
         EXPECT_TRUE(controls.problems.empty()) << text;
         ExpectKeys(controls, {}, text);

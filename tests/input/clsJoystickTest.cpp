@@ -1,5 +1,6 @@
 #include "input/clsJoystick.h"
 
+#include "VirtualControllers.h"
 #include "platform/window/Joystick.h"
 #include "platform/window/Screen.h"
 
@@ -22,22 +23,10 @@ std::int16_t Sdl(double d) {
 
 // Controllers that exist only inside the test program, unplugged again after each test.
 struct Controllers : testing::Test {
-    std::vector<int> attached;
+    testing_support::VirtualControllers controllers;
 
-    int Plug(int axes, int buttons, int hats) {
-        const int number = platform::AttachVirtualJoystick(axes, buttons, hats);
-        EXPECT_GE(number, 0) << "SDL could not make a virtual controller";
-        attached.push_back(number);
-        return number;
-    }
-    void Unplug(int number) {
-        platform::DetachVirtualJoystick(number);
-        std::erase(attached, number);
-    }
-    void TearDown() override {
-        for (auto it = attached.rbegin(); it != attached.rend(); ++it)
-            platform::DetachVirtualJoystick(*it);
-    }
+    int Plug(int axes, int buttons, int hats) { return controllers.Plug(axes, buttons, hats); }
+    void Unplug(int number) { controllers.Unplug(number); }
 };
 
 // One full controller: X, Y, Z, U and R, 12 buttons and a hat, opened by a clsJoystick.

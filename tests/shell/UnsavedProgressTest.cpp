@@ -1,47 +1,21 @@
 // A game folder the player may not write into (unpacked by another user, or onto a read-only
 // disk): the game still ends, and says clearly, in the box and on stderr, that the progress
 // was not saved, naming History.ini and the folder.
+#include "ActingAsNobody.h"
 #include "HeadlessGame.h"
 
 #include "platform/window/MessageBox.h"
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 using namespace game;
+using testing_support::ActingAsNobody;
 using testing_support::HeadlessGame;
 
 namespace {
-
-// Root writes into any folder whatever its mode. While one of these lives, a test run as root
-// touches files as the user "nobody", for whom a read-only folder is read-only; anyone else
-// stays who they are.
-class ActingAsNobody {
-public:
-    ActingAsNobody() {
-        if (::geteuid() != 0) return;
-        const passwd* nobody = ::getpwnam("nobody");
-        switched_ = ::seteuid(nobody != nullptr ? nobody->pw_uid : 65534) == 0;
-        failed_ = !switched_;
-    }
-    ~ActingAsNobody() {
-        if (switched_ && ::seteuid(0) != 0) std::abort(); // the rest of the run needs root back
-    }
-    ActingAsNobody(const ActingAsNobody&) = delete;
-    ActingAsNobody& operator=(const ActingAsNobody&) = delete;
-
-    bool Failed() const { return failed_; }
-
-private:
-    bool switched_ = false;
-    bool failed_ = false;
-};
 
 class UnsavedProgress : public HeadlessGame {
 protected:

@@ -17,8 +17,9 @@ constexpr DWORD kAxisCentre = 32767;
 bool Started() {
     static bool started = false;
     if (started) return true;
-    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0 && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
-        return false;
+    // A reference of its own, even when the game-controller layer started the joystick layer
+    // first: letting the pads go must not close the joysticks kept here.
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
     // Controllers are read when asked, never through events: unread joystick events would
     // only fill the queue that the message step empties.
     SDL_JoystickEventState(SDL_IGNORE);

@@ -64,10 +64,13 @@ void BindKeys(const std::vector<KeyBinding>& bindings) {
                 codes.erase(std::remove(codes.begin(), codes.end(), code), codes.end());
         }
     }
+    // A key given to an action presses that action's key instead of its own code.
     for (const KeyBinding& binding : bindings) {
         if (binding.tableKeys.empty()) continue;
         for (const std::int32_t key : binding.keys) {
             std::vector<std::uint8_t>& codes = current(key);
+            for (const std::uint8_t own : OwnCode(key))
+                codes.erase(std::remove(codes.begin(), codes.end(), own), codes.end());
             if (std::find(codes.begin(), codes.end(), binding.tableKeys.front()) == codes.end())
                 codes.push_back(binding.tableKeys.front());
         }

@@ -8,8 +8,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -52,6 +55,39 @@ TEST(PngWriterTest, AFolderThatIsNotThereIsNamed) {
         EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
     }
     DeleteObject(bitmap);
+}
+
+TEST(PngWriterTest, SaveNewPngWritesOnlyANewFile) {
+    const std::vector<std::uint32_t> pixels{0x102030, 0xFFFFFF, 0x000000,
+                                            0xA0B0C0, 0x010203, 0x706050};
+    const std::string path = (Folder() / "new.png").string();
+    std::filesystem::remove(path);
+    ASSERT_TRUE(SaveNewPng(pixels, 3, 2, path));
+    auto* read = static_cast<Bitmap*>(LoadPicture(path));
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->width, 3);
+    ASSERT_EQ(read->height, 2);
+    EXPECT_EQ(read->colour, pixels);
+    DeleteObject(read);
+
+    // Taken: false, and the file is left as it was.
+    const auto bytes = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string before = bytes();
+    EXPECT_FALSE(SaveNewPng(std::vector<std::uint32_t>(4, 0xFF0000), 2, 2, path));
+    EXPECT_EQ(bytes(), before);
+
+    // A folder that is not there is an error naming the file.
+    const std::string missing = "/nonexistent-folder-for-png/new.png";
+    try {
+        SaveNewPng(pixels, 3, 2, missing);
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError& error) {
+        EXPECT_NE(std::string(error.what()).find(missing), std::string::npos) << error.what();
+    }
+    std::filesystem::remove_all(Folder());
 }
 
 } // namespace
