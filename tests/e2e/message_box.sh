@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The message box is the same on every X server, with the server's core fonts and without: when
-# History.ini cannot be written (a read-only program folder, deep in a long path) the player
+# History.ini cannot be written (a read-only program folder, deep in a long path, and a player's
+# data folder that cannot be made either) the player
 # sees, after the play form has closed, a box captioned "Quillfern" that fits within an
 # 800 x 600 screen, centred, in the light face colour with dark text; it has the keyboard with
 # or without a window manager, and Enter, Space, Esc and a click on OK each close it. The program
-# then ends with status 1, History.ini untouched, and stderr names the file.
+# then ends with status 1, History.ini untouched, and stderr names the file that failed and the
+# program folder.
 source "$(dirname "$0")/lib.sh"
 program=$1
 unset E2E_WINDOW_MANAGER # this test tries the servers with and without one itself
@@ -37,8 +39,11 @@ convert -size 80x1 xc:white "$deep/Monsters/01 Target 0.gif"
 printf '01 Target 0.gif,2\r\n' >"$deep/History.ini"
 cp "$deep/History.ini" "$WORK/History.before"
 PROGRAM="$deep/$(basename "$PROGRAM")"
+# Where the player's data folder would be made, nobody may write either.
+data_home="$WORK/read-only-data"
+mkdir -p "$data_home"
 chmod -R a+rX "$WORK"
-chmod a-w "$deep"
+chmod a-w "$deep" "$data_home"
 # Root writes anywhere, so as root the game runs as nobody.
 run_as=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -76,7 +81,7 @@ for setup in "${setups[@]}"; do
   for closer in Return space Escape click; do
     what="$manager server, fonts $font_path, closed with $closer"
     errors="$WORK/errors"
-    ALSOFT_DRIVERS=null "${run_as[@]}" "$PROGRAM" 2>"$errors" &
+    ALSOFT_DRIVERS=null XDG_DATA_HOME="$data_home" "${run_as[@]}" "$PROGRAM" 2>"$errors" &
     pid=$!
     GAME_PID=$pid
     sleep 1.5
@@ -112,7 +117,10 @@ for setup in "${setups[@]}"; do
     wait_for_exit "$pid" 5
     status=$?
     [ "$status" -eq 1 ] || fail "$what: exit status $status"
-    grep -q "$deep/History.ini" "$errors" || fail "$what: stderr does not name the file: $(cat "$errors")"
+    grep -qF "$data_home/brontide/History.ini" "$errors" ||
+      fail "$what: stderr does not name the file: $(cat "$errors")"
+    grep -qF "own folder, $deep," "$errors" ||
+      fail "$what: stderr does not name the program folder: $(cat "$errors")"
     cmp -s "$deep/History.ini" "$WORK/History.before" || fail "$what: History.ini changed"
     echo "$what: ${WIDTH}x$HEIGHT at $X,$Y, ended with status 1, History.ini untouched"
   done
