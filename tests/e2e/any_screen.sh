@@ -24,6 +24,28 @@ f12_shot() {
   cp "$newest" "$1"
 }
 
+# The game's window as an ordinary window: smaller than the desktop, and the field in it
+# enlarged by the whole factor that fits (the factor as wk), or all of it shrunk.
+check_window() {
+  local what=$1
+  game_window
+  [ "$WIN_W" -lt "$desktop_w" ] || fail "$what: the window is as wide as the desktop"
+  wk=$((WIN_W / field_w < WIN_H / field_h ? WIN_W / field_w : WIN_H / field_h))
+  f12_shot field.png
+  screenshot window.png
+  if [ "$wk" -ge 1 ]; then
+    expect_enlarged_field window.png field.png $((WIN_X + (WIN_W - wk * field_w) / 2)) \
+      $((WIN_Y + (WIN_H - wk * field_h) / 2)) "$wk"
+  else
+    # Shrunk to fit: the whole field with its shape, the frame's white on its edge.
+    [ $((WIN_W * field_h / field_w - WIN_H)) -le 1 ] ||
+      [ $((WIN_H * field_w / field_h - WIN_W)) -le 1 ] ||
+      fail "$what: a ${WIN_W}x$WIN_H window does not keep the field's shape"
+    expect_pixel window.png $((WIN_X + WIN_W / 2)) $((WIN_Y + 1)) "255,255,255" \
+      "$what: the frame at the top of the shrunk field"
+  fi
+}
+
 # A still field: no monster (the read-me shows) and see-through scenery, so the F12 copy and
 # the screen show the same picture whenever they are taken.
 for size in 1024x768 2560x1600 3840x2160; do
@@ -56,23 +78,16 @@ for size in 1024x768 2560x1600 3840x2160; do
   xdotool keydown alt key Return keyup alt
   sleep 1.5
   kill -0 "$GAME_PID" 2>/dev/null || fail "$size: the program ended after Alt+Enter"
-  game_window
-  [ "$WIN_W" -lt "$desktop_w" ] || fail "$size: the window is as wide as the desktop"
-  wk=$((WIN_W / field_w < WIN_H / field_h ? WIN_W / field_w : WIN_H / field_h))
-  f12_shot field.png
-  screenshot window.png
-  if [ "$wk" -ge 1 ]; then
-    expect_enlarged_field window.png field.png $((WIN_X + (WIN_W - wk * field_w) / 2)) \
-      $((WIN_Y + (WIN_H - wk * field_h) / 2)) "$wk"
-  else
-    # Shrunk to fit: the whole field with its shape, the frame's white on its edge.
-    [ $((WIN_W * field_h / field_w - WIN_H)) -le 1 ] ||
-      [ $((WIN_H * field_w / field_h - WIN_W)) -le 1 ] ||
-      fail "$size: a ${WIN_W}x$WIN_H window does not keep the field's shape"
-    expect_pixel window.png $((WIN_X + WIN_W / 2)) $((WIN_Y + 1)) "255,255,255" \
-      "$size: the frame at the top of the shrunk field"
-  fi
+  check_window "$size"
   echo "$size: Alt+Enter gives a ${WIN_W}x$WIN_H window at ($WIN_X, $WIN_Y), factor $wk"
+  if [ "$size" = 2560x1600 ]; then
+    # Resized, the window shows the field at the factor that fits its new size.
+    xdotool windowsize "$WIN_ID" 1200 900
+    sleep 1.5
+    check_window "$size, resized"
+    [ "$wk" -eq 1 ] || fail "resized to ${WIN_W}x$WIN_H, the field is at factor $wk"
+    echo "$size: resized to ${WIN_W}x$WIN_H, the field is shown at factor $wk"
+  fi
 
   # And back to the full screen.
   xdotool keydown alt key Return keyup alt

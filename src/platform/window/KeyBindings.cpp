@@ -38,9 +38,13 @@ bool Presses(std::int32_t key, std::uint8_t tableKey) {
 } // namespace
 
 std::int32_t KeyFromName(std::string_view name) {
-    // Chosen: Key names. A comma separates keys in a list, so the comma key is also "Comma".
-    if (SDL_strcasecmp(std::string(name).c_str(), "Comma") == 0) return SDLK_COMMA;
-    return name.empty() ? 0 : SDL_GetKeyFromName(std::string(name).c_str());
+    // Chosen: Key names. A comma separates keys in a list, so the comma key is also "Comma";
+    // and "Enter" and "Esc", printed on most keyboards, name Return and Escape.
+    const std::string text(name);
+    if (SDL_strcasecmp(text.c_str(), "Comma") == 0) return SDLK_COMMA;
+    if (SDL_strcasecmp(text.c_str(), "Enter") == 0) return SDLK_RETURN;
+    if (SDL_strcasecmp(text.c_str(), "Esc") == 0) return SDLK_ESCAPE;
+    return text.empty() ? 0 : SDL_GetKeyFromName(text.c_str());
 }
 
 std::string_view KeyName(std::int32_t key) {

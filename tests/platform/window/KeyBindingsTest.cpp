@@ -60,8 +60,9 @@ TEST_F(KeyBindings, KeyNames) {
     struct Case {
         const char* name;
         const char* same; // a name of the same key
-    } cases[] = {{"space", "Space"}, {"SPACE", "Space"}, {"x", "X"},     {"f12", "F12"},
-                 {"Comma", ","},     {"comma", ","},     {"COMMA", ","}, {"return", "Return"}};
+    } cases[] = {{"space", "Space"},  {"SPACE", "Space"}, {"x", "X"},     {"f12", "F12"},
+                 {"Comma", ","},      {"comma", ","},     {"COMMA", ","}, {"return", "Return"},
+                 {"Enter", "Return"}, {"esc", "Escape"}};
     for (const Case& c : cases) {
         EXPECT_NE(KeyFromName(c.name), 0) << c.name;
         EXPECT_EQ(KeyFromName(c.name), KeyFromName(c.same)) << c.name;
