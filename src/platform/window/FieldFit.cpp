@@ -16,7 +16,7 @@ FieldPlacement FitField(int fieldWidth, int fieldHeight, int areaWidth, int area
         placement.height = fieldHeight * placement.factor;
     } else if (static_cast<long long>(areaWidth) * fieldHeight <=
                static_cast<long long>(areaHeight) * fieldWidth) {
-        // Chosen: A window smaller than the field shows all of it, shrunk with its shape kept.
+        // Chosen: A window smaller than the field. It shows all of it, shrunk, shape kept.
         placement.width = areaWidth;
         placement.height = std::max(
             1, static_cast<int>(static_cast<long long>(areaWidth) * fieldHeight / fieldWidth));

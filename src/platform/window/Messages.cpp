@@ -86,7 +86,7 @@ void UpdateGenericModifier(std::uint8_t left, std::uint8_t right, std::uint8_t g
 }
 
 void OnKey(const SDL_KeyboardEvent& event, bool down) {
-    // Added: Alt+Enter switches between full screen and an ordinary window. The Enter of it
+    // Added: Window or full screen. Alt+Enter switches between the two; the Enter of it
     // reaches no key of the game.
     const bool enter = event.keysym.sym == SDLK_RETURN || event.keysym.sym == SDLK_KP_ENTER;
     if (down && enter && (event.keysym.mod & KMOD_ALT) != 0) {
