@@ -3,9 +3,10 @@
 # is enlarged by the largest whole factor that fits, every big pixel sharp and equal to the
 # field's own (the F12 screenshot), centred on black. Alt+Enter switches to an ordinary window
 # and back with the game still running; --window starts in one; closing the window ends the
-# game as Esc does.
+# game as Esc does. The full-screen program switches to a window and back as well.
 source "$(dirname "$0")/lib.sh"
 program=$(realpath "$1")
+fullscreen_program=$(realpath "$2")
 here=$(realpath "$(dirname "$0")")
 
 # Waits for the newest screenshot the game wrote (F12) and copies it to the given name.
@@ -123,5 +124,32 @@ status=$?
 [ "$status" -eq 0 ] || fail "closing the window: exit status $status"
 [ -f History.ini ] || fail "closing the window: History.ini was not saved"
 echo "--window: a 2046x1536 window; closing it ended the game with status 0, progress saved"
+cd / && rm -rf "$WORK"
+stop_xvfb
+
+# brontide_fullscreen: its field fills the desktop, so its window shows it shrunk.
+start_xvfb 1280x1024
+make_program_folder "$fullscreen_program"
+cd "$WORK" || fail "no work folder"
+desktop_w=1280
+ALSOFT_DRIVERS=null "$PROGRAM" &
+GAME_PID=$!
+sleep 2
+f12_shot field.png
+field_w=$(identify -format '%w' field.png)
+field_h=$(identify -format '%h' field.png)
+xdotool keydown alt key Return keyup alt
+sleep 1.5
+check_window "brontide_fullscreen"
+echo "brontide_fullscreen: Alt+Enter gives a ${WIN_W}x$WIN_H window for its ${field_w}x$field_h field"
+xdotool keydown alt key Return keyup alt
+sleep 1.5
+game_window
+[ "$WIN_W"x"$WIN_H" = 1280x1024 ] || fail "brontide_fullscreen: back from the window, ${WIN_W}x$WIN_H"
+press_key Escape
+wait_for_exit "$GAME_PID" 3
+status=$?
+[ "$status" -eq 0 ] || fail "brontide_fullscreen: exit status $status"
+echo "brontide_fullscreen: the second Alt+Enter is back on the full screen"
 
 echo "PASS"
