@@ -10,10 +10,15 @@ namespace platform {
 namespace {
 
 bool gStarted = false;
+bool gFailed = false; // a layer that could not start is not tried again every frame
 
 bool Started() {
     if (gStarted) return true;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+    if (gFailed) return false;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        gFailed = true;
+        return false;
+    }
     // Chosen: An unreadable mapping file. SDL reads the file named by
     // SDL_GAMECONTROLLERCONFIG_FILE by itself but says nothing when it cannot: it is read again
     // here to tell the player which file failed and why; play goes on with SDL's own mappings.
