@@ -38,7 +38,16 @@ void MessageBoxOk(const std::string& text, const std::string& caption) {
     // Mended: One message box on every desktop. The windowing library's own box needs the X
     // server's core fonts, runs long texts off the screen and waits for a window manager to give
     // it the keyboard; the game's own box does none of that.
-    if (HaveDisplay()) ShowMessageBoxWindow(text, caption);
+    if (!HaveDisplay()) return;
+    try {
+        ShowMessageBoxWindow(text, caption);
+    } catch (const RuntimeError& error) {
+        // Mended: A box that cannot be drawn. On a machine without a single font (or whose
+        // display went away) the box itself fails; the message is on standard error already,
+        // so say why no box came, and let the program end with its status, not an abort.
+        std::fprintf(stderr, "%s: (no message box: %s)\n", caption.c_str(), error.Text().c_str());
+        std::fflush(stderr);
+    }
 }
 
 int RunGuarded(const std::function<void()>& body, const std::string& caption) {
