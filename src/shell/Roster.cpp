@@ -105,21 +105,17 @@ std::optional<platform::RuntimeError> TrySaveRoster() {
         // Chosen: The unsaved-progress message. It says what was lost, why, and where the game
         // keeps its progress, so that a player whose game folder is not theirs to write knows
         // what to do.
-        const std::string folder = platform::JoinPath(platform::ProgramFolder(), "History.ini");
-        if (path != folder)
-            return platform::RuntimeError(error.Number(),
-                                          "Your progress could not be saved.\n" + error.Text() +
-                                              "\nThe game keeps History.ini in its own folder, " +
-                                              platform::ProgramFolder() +
-                                              ", or, where it may not write "
-                                              "there, in " +
-                                              path + "; neither can be written.");
-        return platform::RuntimeError(
-            error.Number(), "Your progress could not be saved.\n" + error.Text() +
-                                "\nThe game keeps History.ini in its own folder, " +
-                                platform::ProgramFolder() +
-                                ", and must be able to write there; move the game's folder to "
-                                "a place of your own to keep your progress.");
+        // Saved elsewhere than beside the program only when the hooks chose another place.
+        const bool elsewhere = path != GameHooks().HistoryWritePath();
+        const std::string advice =
+            elsewhere
+                ? ", or, where it may not write there, in " + path + "; neither can be written."
+                : ", and must be able to write there; move the game's folder to a place of "
+                  "your own to keep your progress.";
+        return platform::RuntimeError(error.Number(),
+                                      "Your progress could not be saved.\n" + error.Text() +
+                                          "\nThe game keeps History.ini in its own folder, " +
+                                          platform::ProgramFolder() + advice);
     }
     return std::nullopt;
 }
