@@ -25,7 +25,7 @@ listing=$(tar -tzf "$archive") || fail "cannot list $archive"
 outside=$(grep -v "^$top/" <<<"$listing")
 [ -z "$outside" ] || fail "entries outside $top/: $outside"
 entries=$(sed -n "s|^$top/\([^/]\{1,\}\).*|\1|p" <<<"$listing" | sort -u | tr '\n' ' ')
-[ "$entries" = "Monsters README.txt brontide.png brontide_1024x768 brontide_fullscreen images install-desktop-entry " ] ||
+[ "$entries" = "Monsters README.txt brontide.png brontide_1024x768 brontide_fullscreen images install-desktop-entry lib " ] ||
   fail "top folder holds: $entries"
 echo "archive: $(basename "$archive"), $(du -k "$archive" | cut -f1) KiB, one folder $top/"
 
@@ -41,15 +41,31 @@ for program in brontide_fullscreen brontide_1024x768 install-desktop-entry; do
   [ -x "$game/$program" ] || fail "$program is not executable"
 done
 
-# README.txt names a Debian package for every library the programs load that a bare Debian
-# system may lack.
-for library in $(readelf -d "$game/brontide_fullscreen" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
-  path=$(ldconfig -p | awk -v l="$library" '$1 == l { print $NF; exit }')
-  owner=$( (dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")") | head -n 1 | cut -d: -f1)
-  [ -n "$owner" ] || fail "no Debian package owns $library"
-  case $owner in libc6 | libstdc++6 | libgcc-s1) continue ;; esac
-  grep -qw -- "$owner" "$game/README.txt" || fail "README.txt does not name $owner (for $library)"
+# The libraries: every one the programs load, as the dynamic loader resolves it, comes from lib/
+# unless a desktop provides it (packaging/system-libraries); none is missing; lib/ holds nothing
+# unused.
+set -f
+system_libraries=$(grep -v '^#' "$source_dir/packaging/system-libraries" | tr '\n' ' ')
+system_library() {
+  local pattern
+  for pattern in $system_libraries; do [[ $1 == $pattern ]] && return 0; done
+  return 1
+}
+set +f
+loaded=$(ldd "$game/brontide_fullscreen" "$game/brontide_1024x768") || fail "ldd failed"
+! grep -q "not found" <<<"$loaded" || fail "libraries not found: $(grep "not found" <<<"$loaded")"
+while read -r soname path; do
+  if [ -e "$game/lib/$soname" ]; then
+    [ "$path" = "$game/lib/$soname" ] || fail "$soname loads from $path, not from lib/"
+  else
+    system_library "$soname" || fail "$soname is neither in lib/ nor a desktop's own ($path)"
+  fi
+done < <(sed -n 's/^[[:space:]]*\([^ ]*\) => \(.*\) (0x[0-9a-f]*)$/\1 \2/p' <<<"$loaded" | sort -u)
+for bundled in "$game"/lib/*; do
+  grep -q "^$(basename "$bundled") " < <(sed -n 's/^[[:space:]]*\([^ ]*\) => \(.*\) (0x[0-9a-f]*)$/\1 \2/p' <<<"$loaded") ||
+    fail "lib/ carries $(basename "$bundled"), which nothing loads"
 done
+echo "libraries: $(ls "$game/lib" | wc -l) in lib/ ($(du -sk "$game/lib" | cut -f1) KiB), all loaded from there"
 
 # 2. The fixed-size program, started from another folder, keeps History.ini in its own.
 [ ! -e "$game/History.ini" ] || fail "the package carries a History.ini"
