@@ -14,7 +14,12 @@ int main(int argc, char** argv) {
 #endif
     const additions::Options options = additions::ParseOptions(argc, argv);
     platform::SetWindowedPreference(options.windowed);
-    additions::Additions added(platform::ProgramFolder(), platform::UserDataFolder("brontide"),
+    // Added: The installed layout. An installed copy's pictures and monsters lie apart from
+    // its programs; the game reads them there as it reads them beside the program.
+    const additions::Installation installation =
+        additions::FindInstallation(platform::ProgramFolder());
+    platform::SetProgramFolder(installation.gameFolder);
+    additions::Additions added(installation, platform::UserDataFolder("brontide"),
                                platform::UserConfigFolder("brontide"));
     game::InstallHooks(&added);
     // Added: Another try. A run that ended for one starts again through the same start-up,

@@ -63,10 +63,11 @@ void LoadControls(const std::string& path) {
     platform::BindKeys(controls.bindings);
 }
 
-Additions::Additions(const std::string& programFolder, const std::string& dataFolder,
+Additions::Additions(const Installation& installation, const std::string& dataFolder,
                      const std::string& configFolder)
-    : home_(programFolder, dataFolder) {
-    LoadControls(ControlsPath(programFolder, configFolder));
+    : installation_(installation), dataFolder_(dataFolder),
+      home_(installation.gameFolder, dataFolder, installation.shared) {
+    LoadControls(ControlsPath(installation.gameFolder, configFolder));
 }
 
 Additions::~Additions() {
@@ -101,6 +102,13 @@ std::string Additions::HistoryReadPath() {
 
 std::string Additions::HistoryWritePath() {
     return home_.WritePath();
+}
+
+std::vector<std::string> Additions::MonsterFiles() {
+    const std::vector<std::string> shipped = GameHooks::MonsterFiles();
+    if (!installation_.shared || dataFolder_.empty()) return shipped;
+    return JoinMonsterFiles(shipped,
+                            game::MonsterFilesIn(platform::JoinPath(dataFolder_, "Monsters")));
 }
 
 bool Additions::TakeRetry() {

@@ -3,6 +3,7 @@
 // a controller and with a writable program folder, the game runs exactly as it was written.
 #pragma once
 
+#include "additions/Installation.h"
 #include "additions/PadKeys.h"
 #include "additions/ProgressHome.h"
 #include "additions/Retry.h"
@@ -24,8 +25,8 @@ Options ParseOptions(int argc, const char* const* argv);
 
 class Additions : public game::GameHooks {
 public:
-    // The program folder and the player's data and configuration folders for the game.
-    Additions(const std::string& programFolder, const std::string& dataFolder,
+    // Where the game's files are and the player's data and configuration folders for it.
+    Additions(const Installation& installation, const std::string& dataFolder,
               const std::string& configFolder);
     ~Additions() override;
 
@@ -33,6 +34,7 @@ public:
     void AfterFrame() override;
     std::string HistoryReadPath() override;
     std::string HistoryWritePath() override;
+    std::vector<std::string> MonsterFiles() override;
 
     // Whether the run just ended asked for another; asking clears it.
     bool TakeRetry();
@@ -41,6 +43,8 @@ public:
     const PadKeys& Pads() const { return pads_; }
 
 private:
+    Installation installation_;
+    std::string dataFolder_;
     ProgressHome home_;
     PadKeys pads_;
     Retry retry_;

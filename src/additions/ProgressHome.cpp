@@ -12,21 +12,27 @@ namespace {
 constexpr char kHistory[] = "History.ini";
 } // namespace
 
-ProgressHome::ProgressHome(std::string programFolder, std::string dataFolder)
-    : programFolder_(std::move(programFolder)), dataFolder_(std::move(dataFolder)) {}
+ProgressHome::ProgressHome(std::string programFolder, std::string dataFolder, bool shared)
+    : programFolder_(std::move(programFolder)), dataFolder_(std::move(dataFolder)),
+      shared_(shared) {}
+
+bool ProgressHome::InDataFolder() const {
+    if (dataFolder_.empty()) return false;
+    // Added: The installed layout. An installed copy never keeps progress among its shipped
+    // files, even where this player could write there (a root, or a copy unpacked by hand).
+    return shared_ || !platform::FolderWritable(programFolder_);
+}
 
 std::string ProgressHome::ReadPath() const {
-    if (platform::FolderWritable(programFolder_) || dataFolder_.empty())
-        return platform::JoinPath(programFolder_, kHistory);
+    if (!InDataFolder()) return platform::JoinPath(programFolder_, kHistory);
     const std::string kept = platform::JoinPath(dataFolder_, kHistory);
     std::error_code error;
-    if (std::filesystem::exists(kept, error)) return kept;
+    if (shared_ || std::filesystem::exists(kept, error)) return kept;
     return platform::JoinPath(programFolder_, kHistory);
 }
 
 std::string ProgressHome::WriteFolder() const {
-    if (platform::FolderWritable(programFolder_) || dataFolder_.empty()) return programFolder_;
-    return dataFolder_;
+    return InDataFolder() ? dataFolder_ : programFolder_;
 }
 
 std::string ProgressHome::WritePath() const {

@@ -1,5 +1,6 @@
 #include "shell/GameHooks.h"
 
+#include "data/clsFiles.h"
 #include "platform/system/ProgramFolder.h"
 
 namespace game {
@@ -15,6 +16,20 @@ std::string GameHooks::HistoryReadPath() {
 
 std::string GameHooks::HistoryWritePath() {
     return HistoryReadPath();
+}
+
+std::vector<std::string> GameHooks::MonsterFiles() {
+    // Chosen: Case in names. On Linux the folder is "Monsters" exactly; "monsters" is another.
+    return MonsterFilesIn(platform::JoinPath(platform::ProgramFolder(), "Monsters"));
+}
+
+std::vector<std::string> MonsterFilesIn(const std::string& folder) {
+    clsFiles files;
+    files.Initialize(folder);
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<std::size_t>(files.Count()));
+    for (std::int32_t i = 1; i <= files.Count(); ++i) paths.push_back(files.FileNamePath(i));
+    return paths;
 }
 
 GameHooks& Hooks() {

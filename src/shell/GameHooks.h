@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -20,7 +21,14 @@ public:
     // Where History.ini is read from at start and written to; a failed save names the second.
     virtual std::string HistoryReadPath();
     virtual std::string HistoryWritePath();
+
+    // Every file the roster is made from, in the order the monsters come in: by default the
+    // program's Monsters folder, walked as MonsterFilesIn walks it.
+    virtual std::vector<std::string> MonsterFiles();
 };
+
+// The files of one monster folder and its sub-folders, in the game's own walking order.
+std::vector<std::string> MonsterFilesIn(const std::string& folder);
 
 // The hooks in force; InstallHooks(nullptr) goes back to the defaults.
 GameHooks& Hooks();

@@ -1,10 +1,10 @@
 // The monster roster and the progress file History.ini.
 #include "data/Val.h"
-#include "data/clsFiles.h"
 #include "platform/pictures/PictureLoader.h"
 #include "platform/runtime/Rounding.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/system/Clock.h"
+#include "platform/system/FolderListing.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/TextFile.h"
 #include "platform/window/MessageBox.h"
@@ -60,18 +60,15 @@ void LoadRoster() {
             if (ParseHistoryLine(line, record)) records.push_back(record);
         }
     }
-    clsFiles files;
-    // Chosen: Case in names. On Linux the folder is "Monsters" exactly; "monsters" is another.
-    files.Initialize(platform::JoinPath(platform::ProgramFolder(), "Monsters"));
     // Chosen: A missing or empty `Monsters` folder gives an empty roster; the game then shows
     // its read-me.
     gRoster.assign(1, RosterEntry{});
-    for (std::int32_t i = 1; i <= files.Count(); ++i) {
-        const std::string name = files.Filename(i);
+    for (const std::string& path : Hooks().MonsterFiles()) {
+        const std::string name = platform::BareName(path);
         // Mended: Files in Monsters that are not pictures. A stray "notes.txt" or the
         // "Thumbs.db" Windows leaves behind would stop the game when its turn came, every run.
         if (!platform::HasPictureExtension(name)) continue;
-        gRoster.push_back({name, 0, files.FileNamePath(i)});
+        gRoster.push_back({name, 0, path});
     }
     for (const HistoryRecord& record : records) {
         const std::string wanted = Lower(Trim(record.name));

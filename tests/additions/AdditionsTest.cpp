@@ -117,9 +117,10 @@ protected:
         added.reset();
         platform::BindKeys({});
     }
-    void Install() {
+    void Install(bool shared = false) {
         game::InstallHooks(nullptr);
-        added = std::make_unique<Additions>(folder.string(), data, "");
+        added =
+            std::make_unique<Additions>(additions::Installation{folder.string(), shared}, data, "");
         game::InstallHooks(added.get());
     }
     // One monster, beaten five times so far.
@@ -197,6 +198,30 @@ TEST_F(AdditionsInGame, AWritableProgramFolderKeepsTheProgressBesideTheProgram) 
     EXPECT_FALSE(game::TrySaveRoster().has_value());
     EXPECT_EQ(Contents(folder / "History.ini"), "01 Ogre 0.gif,6\r\n");
     EXPECT_EQ(Contents(fs::path(data) / "History.ini"), "01 Ogre 0.gif,7\r\n");
+}
+
+TEST_F(AdditionsInGame, AnInstalledCopyPlaysThePlayersMonstersAmongItsOwnAndSavesToTheirFolder) {
+    Install(true);
+    OneMonster(); // shipped, with a History.ini beside it that an installed copy does not read
+    const fs::path own = fs::path(data) / "Monsters";
+    fs::create_directories(own);
+    for (const char* name : {"00 Bat 0.gif", "02 Troll 0.gif"})
+        testing_support::WriteSolidPicture((own / name).string(), 4, 4,
+                                           platform::RGB(200, 200, 200));
+    std::ofstream(fs::path(data) / "History.ini", std::ios::binary) << "02 Troll 0.gif,2\r\n";
+    Start();
+    Frames(2);
+    std::vector<std::string> names;
+    for (std::size_t e = 1; e < game::gRoster.size(); ++e)
+        names.push_back(game::gRoster[e].name + "," + std::to_string(game::gRoster[e].count));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"00 Bat 0.gif,0", "01 Ogre 0.gif,0", "02 Troll 0.gif,2"}));
+    EXPECT_EQ(game::gRoster[1].path, (own / "00 Bat 0.gif").string());
+    game::gRoster[3].count = 3;
+    EXPECT_FALSE(game::TrySaveRoster().has_value());
+    EXPECT_EQ(Contents(fs::path(data) / "History.ini"),
+              "00 Bat 0.gif,0\r\n01 Ogre 0.gif,0\r\n02 Troll 0.gif,3\r\n");
+    EXPECT_EQ(Contents(folder / "History.ini"), "01 Ogre 0.gif,5\r\n");
 }
 
 TEST_F(AdditionsInGame, ASaveThatFailsInBothPlacesNamesTheDataFolder) {

@@ -89,6 +89,21 @@ TEST_F(ProgressHomeTest, EverySaveTakesTheProgramFolderAsItIsThen) {
     EXPECT_EQ(Home().WritePath(), History(program));
 }
 
+TEST_F(ProgressHomeTest, AnInstalledCopyKeepsProgressInTheDataFolderThoughItCouldWriteHere) {
+    // The program folder is writable (a copy unpacked by hand, or root), and holds a History.ini
+    // of its own, which an installed copy never reads.
+    std::ofstream(History(program)) << "01 Ogre 0.gif,9\r\n";
+    const ProgressHome home(program.string(), data.string(), true);
+    EXPECT_EQ(home.ReadPath(), History(data)); // missing yet: a first run
+    EXPECT_EQ(home.WriteFolder(), data.string());
+    EXPECT_EQ(home.WritePath(), History(data));
+    EXPECT_TRUE(fs::is_directory(data));
+    // Without a data folder (no home at all) it can only try beside the program.
+    const ProgressHome homeless(program.string(), "", true);
+    EXPECT_EQ(homeless.ReadPath(), History(program));
+    EXPECT_EQ(homeless.WritePath(), History(program));
+}
+
 TEST_F(ProgressHomeTest, WithoutADataFolderEverythingStaysBesideTheProgram) {
     ProgramFolderMode(fs::perms(0555));
     ActingAsNobody nobody;

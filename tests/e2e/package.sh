@@ -25,7 +25,7 @@ listing=$(tar -tzf "$archive") || fail "cannot list $archive"
 outside=$(grep -v "^$top/" <<<"$listing")
 [ -z "$outside" ] || fail "entries outside $top/: $outside"
 entries=$(sed -n "s|^$top/\([^/]\{1,\}\).*|\1|p" <<<"$listing" | sort -u | tr '\n' ' ')
-[ "$entries" = "Monsters README.txt brontide.png brontide_1024x768 brontide_fullscreen images install-desktop-entry lib " ] ||
+[ "$entries" = "Monsters README.txt alsoft.conf brontide.png brontide_1024x768 brontide_fullscreen fonts images install-desktop-entry lib " ] ||
   fail "top folder holds: $entries"
 echo "archive: $(basename "$archive"), $(du -k "$archive" | cut -f1) KiB, one folder $top/"
 
@@ -67,12 +67,24 @@ for bundled in "$game"/lib/*; do
 done
 echo "libraries: $(ls "$game/lib" | wc -l) in lib/ ($(du -sk "$game/lib" | cut -f1) KiB), all loaded from there"
 
-# 2. The fixed-size program, started from another folder, keeps History.ini in its own.
+# The fonts the texts are drawn with travel along, with the aliases that name them.
+for face in LiberationSans-Regular LiberationSans-Bold LiberationMono-Regular; do
+  cmp -s "/usr/share/fonts/truetype/liberation2/$face.ttf" "$game/fonts/$face.ttf" ||
+    fail "fonts/ has no $face.ttf"
+done
+cmp -s "$source_dir/packaging/fonts/fonts.conf" "$game/fonts/fonts.conf" || fail "fonts/fonts.conf is not packaging's"
+[ -s "$game/fonts/LICENSE-Liberation.txt" ] || fail "the fonts come without their licence"
+
+# 2. The fixed-size program, started from another folder, keeps History.ini in its own. The
+# machine's fontconfig is given no fonts at all: the play screen's texts (the monster's name,
+# the counts) must come from the release's own fonts/, or the program stops with an error.
 [ ! -e "$game/History.ini" ] || fail "the package carries a History.ini"
 elsewhere="$WORK/elsewhere"
 mkdir "$elsewhere"
+printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$WORK/no-fonts.conf"
 pushd "$elsewhere" >/dev/null || fail "no folder $elsewhere"
-ALSOFT_DRIVERS=null "$game/brontide_1024x768" &
+FONTCONFIG_FILE="$WORK/no-fonts.conf" HOME="$WORK/home" XDG_CACHE_HOME="$WORK/cache" \
+  ALSOFT_DRIVERS=null "$game/brontide_1024x768" 2>"$WORK/stderr" &
 pid=$!
 GAME_PID=$pid
 popd >/dev/null || fail "cannot go back"
@@ -84,6 +96,7 @@ status=$?
 [ "$status" -eq 0 ] || fail "the unpacked program: exit status $status"
 [ -f "$game/History.ini" ] || fail "no History.ini in $game"
 [ -z "$(ls -A "$elsewhere")" ] || fail "the program wrote into the folder it was started from: $(ls -A "$elsewhere")"
+! grep -qi "font" "$WORK/stderr" || fail "the program complained of fonts: $(cat "$WORK/stderr")"
 for monster in "$game"/Monsters/*; do
   grep -qxF "$(basename "$monster"),0"$'\r' "$game/History.ini" ||
     fail "History.ini has no line for $(basename "$monster"): $(cat -A "$game/History.ini")"

@@ -7,8 +7,6 @@
 
 namespace platform {
 
-namespace {
-
 bool NameLess(const std::string& a, const std::string& b) {
     const auto upperLess = [](char x, char y) {
         return std::toupper(static_cast<unsigned char>(x)) <
@@ -22,8 +20,6 @@ bool NameLess(const std::string& a, const std::string& b) {
     // side; their bytes decide, so the order never depends on the file system.
     return a < b;
 }
-
-} // namespace
 
 std::vector<FolderEntry> ListFolder(const std::string& folder) {
     namespace fs = std::filesystem;

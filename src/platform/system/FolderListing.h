@@ -18,6 +18,9 @@ struct FolderEntry {
 // exist or cannot be read has no entries.
 std::vector<FolderEntry> ListFolder(const std::string& folder);
 
+// Whether name a comes before name b in a folder listing (the order ListFolder gives).
+bool NameLess(const std::string& a, const std::string& b);
+
 // The part of a path after its last separator.
 std::string BareName(const std::string& path);
 

@@ -5,6 +5,9 @@
 
 #include "platform/gdi/Gdi.h"
 
+#include <memory>
+#include <string>
+
 namespace platform {
 
 class FontFace;
@@ -17,10 +20,30 @@ struct FontMatch {
     bool oblique = false;
 };
 
+// Finds faces for font descriptions, looking first among the fonts of one folder (when it has
+// any) and then among the system's.
+class FontMatcher {
+public:
+    // `fontsFolder`: font files and a fonts.conf with the aliases that name them (Arial, say, to
+    // the folder's sans face); empty or missing for the system's fonts only.
+    explicit FontMatcher(const std::string& fontsFolder);
+    ~FontMatcher();
+    FontMatcher(const FontMatcher&) = delete;
+    FontMatcher& operator=(const FontMatcher&) = delete;
+
+    FontMatch Match(const LOGFONTA& logFont);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 // Chosen: Font matching. By face name, weight (600 and above is bold), italic and fixed pitch.
 // An unknown or empty name gives the system's sans face; it throws RuntimeError only when no
 // scalable font is installed at all. Results are remembered, so the steady state costs one map
 // look-up.
+// Added: Fonts that travel with the game. The fonts/ folder beside the program comes first, so
+// that a release draws its texts alike on every machine, whatever fonts it has or lacks.
 FontMatch MatchFont(const LOGFONTA& logFont);
 
 } // namespace platform

@@ -1,0 +1,50 @@
+#include "additions/Installation.h"
+
+#include "platform/system/FolderListing.h"
+#include "platform/system/ProgramFolder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace additions {
+
+namespace {
+
+bool HasPictures(const std::string& folder) {
+    std::error_code error;
+    return std::filesystem::is_directory(platform::JoinPath(folder, "images"), error);
+}
+
+} // namespace
+
+Installation FindInstallation(const std::string& programFolder) {
+    if (HasPictures(programFolder)) return {programFolder, false};
+    const std::string shared =
+        (std::filesystem::path(programFolder) / ".." / "share" / "games" / "brontide")
+            .lexically_normal()
+            .string();
+    if (HasPictures(shared)) return {shared, true};
+    return {programFolder, false};
+}
+
+std::vector<std::string> JoinMonsterFiles(const std::vector<std::string>& shipped,
+                                          const std::vector<std::string>& players) {
+    std::vector<std::string> joined;
+    joined.reserve(shipped.size() + players.size());
+    for (const std::string& path : shipped) {
+        const std::string name = platform::BareName(path);
+        const bool replaced = std::any_of(players.begin(), players.end(), [&](const auto& own) {
+            return platform::BareName(own) == name;
+        });
+        if (!replaced) joined.push_back(path);
+    }
+    joined.insert(joined.end(), players.begin(), players.end());
+    // Stable: names equal in both lists keep the shipped walk's order before the player's.
+    std::stable_sort(joined.begin(), joined.end(), [](const auto& a, const auto& b) {
+        return platform::NameLess(platform::BareName(a), platform::BareName(b));
+    });
+    return joined;
+}
+
+} // namespace additions
