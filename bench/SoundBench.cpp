@@ -2,11 +2,15 @@
 // sound card, and writes the mix to a file here): the stream thread's share of one core while a
 // 60-second Ogg Vorbis stream plays, with decoding the whole file at full speed beside it as the
 // yardstick; starting a play of a loaded sample; and the mixer's share of one core while 32
-// plays sound at once, beside the same mixer with nothing playing.
+// plays sound at once, beside the same mixer with nothing playing. And the game's sound effects:
+// loading a Sounds folder as play begins, and playing an event's sound, beside the play of a
+// loaded sample.
+#include "additions/SoundEffects.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SoundDecoder.h"
 #include "platform/audio/SoundFiles.h"
 #include "platform/audio/StreamPump.h"
+#include "shell/modMain.h"
 #include "sound/kelBassSound.h"
 
 #include <benchmark/benchmark.h>
@@ -170,6 +174,73 @@ void BM_MixSamples(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MixSamples)->Arg(0)->Arg(32)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+// A Sounds folder as the game ships one: three short sounds for each event (a falling tone
+// over noise, 0.3 s) and a four-second wind.
+std::string SoundsFolder() {
+    const fs::path gameFolder = Folder() / "game";
+    if (fs::exists(gameFolder)) return gameFolder.string();
+    const char* events[] = {"jump", "land",     "cling",    "charged", "strike",
+                            "cut",  "weakspot", "defeated", "rising",  "death"};
+    std::uint32_t noise = 1;
+    for (const char* event : events) {
+        for (int n = 1; n <= 3; ++n) {
+            platform::SoundData sound{44100, 1, {}};
+            for (int i = 0; i < 44100 * 3 / 10; ++i) {
+                const double t = i / 44100.0;
+                noise = noise * 1664525u + 1013904223u;
+                const double hiss = (noise >> 8) / 16777216.0 - 0.5;
+                sound.samples.push_back(static_cast<float>(
+                    (0.4 * std::sin(2 * std::numbers::pi * (300.0 * n - 400 * t) * t) +
+                     0.2 * hiss) *
+                    (1 - t / 0.3)));
+            }
+            const fs::path set = gameFolder / "Sounds" / event;
+            fs::create_directories(set);
+            platform::WriteSoundFile((set / (std::to_string(n) + ".wav")).string(), sound);
+        }
+    }
+    fs::create_directories(gameFolder / "Sounds" / "wind");
+    fs::copy_file(Music("wind.wav", 4), gameFolder / "Sounds" / "wind" / "1.wav");
+    return gameFolder.string();
+}
+
+// Play begins: every set of the folder loaded (decoded whole) and the wind started, on a library
+// just opened, as the game does once per start (samples stay loaded until the library closes).
+void BM_SoundEffectsBegin(benchmark::State& state) {
+    const std::string folder = SoundsFolder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto library = std::make_unique<Library>();
+        additions::SoundEffects sounds(folder, {});
+        state.ResumeTiming();
+        sounds.Begin();
+        state.PauseTiming();
+        if (sounds.Sets() != 11) std::abort();
+        sounds.End();
+        library.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SoundEffectsBegin)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// An event's sound as the game plays it: a sound of the set picked, placed on the screen and
+// started; beside BM_SamplePlayStart, the play alone.
+void BM_SoundEffectsEventPlay(benchmark::State& state) {
+    const std::string folder = SoundsFolder();
+    Library library;
+    game::gPixelWidth = 3;
+    game::gFieldWidth = 1024;
+    additions::SoundEffects sounds(folder, {});
+    sounds.Begin();
+    double x = 0;
+    for (auto _ : state) {
+        sounds.Play(game::GameEvent::Strike, x, 0);
+        x = x < 340 ? x + 7 : 0;
+    }
+    sounds.End();
+}
+BENCHMARK(BM_SoundEffectsEventPlay)->Unit(benchmark::kMicrosecond);
 
 const struct Cleanup {
     ~Cleanup() {

@@ -47,28 +47,31 @@ std::string ControlsPath(const std::string& programFolder, const std::string& co
     return {};
 }
 
-void LoadControls(const std::string& path) {
-    if (path.empty()) return;
+SoundSettings LoadControls(const std::string& path) {
+    if (path.empty()) return {};
     std::string text;
     try {
         if (const auto lines = platform::ReadLines(path))
             for (const std::string& line : *lines) text += line + "\n";
     } catch (const platform::RuntimeError& error) {
         std::fprintf(stderr, "%s; the original keys are used\n", error.Text().c_str());
-        return;
+        return {};
     }
     const Controls controls = ReadControls(text, path, platform::KeyFromName);
     for (const std::string& problem : controls.problems)
         std::fprintf(stderr, "%s\n", problem.c_str());
     platform::BindKeys(controls.bindings);
+    return controls.sound;
 }
 
 Additions::Additions(const Installation& installation, const std::string& dataFolder,
                      const std::string& configFolder)
     : installation_(installation), dataFolder_(dataFolder),
-      home_(installation.gameFolder, dataFolder, installation.shared) {
-    LoadControls(ControlsPath(installation.gameFolder, configFolder));
-}
+      home_(installation.gameFolder, dataFolder, installation.shared),
+      sounds_(installation.gameFolder,
+              LoadControls(ControlsPath(installation.gameFolder, configFolder)),
+              installation.shared && !dataFolder.empty() ? platform::JoinPath(dataFolder, "Sounds")
+                                                         : "") {}
 
 Additions::~Additions() {
     pads_.ReleaseAll();
@@ -77,11 +80,15 @@ Additions::~Additions() {
 
 void Additions::BeforeKeys() {
     pads_.Frame(platform::ReadPads());
+    // This frame begins play: the sounds are there before the monster comes on.
+    if (game::gStateWanted == 1 && game::gStateNow != 1) sounds_.Begin();
 }
 
 void Additions::AfterFrame() {
+    if (game::gStateNow != 1 && sounds_.Begun()) sounds_.End();
     if (game::gStateNow != 1 || !game::FrmMainExists() || !game::gKeyboard) return;
     game::frmMain& form = game::FrmMain();
+    if (game::gKeyboard->KeyDown('M')) sounds_.ToggleMute();
     if (game::gKeyboard->KeyDown(vk::F12)) {
         const std::time_t now = std::time(nullptr);
         std::tm when{};
@@ -94,6 +101,10 @@ void Additions::AfterFrame() {
         game::gStateWanted = 2;
         retryWanted_ = true;
     }
+}
+
+void Additions::Event(game::GameEvent pEvent, double pX, double pY) {
+    sounds_.Play(pEvent, pX, pY);
 }
 
 std::string Additions::HistoryReadPath() {

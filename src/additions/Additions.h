@@ -1,6 +1,7 @@
 // The additions around the game, filled into the game's hooks: a game controller, the player's
-// own keys, screenshots, the progress home and another try after death. Without a Controls.ini,
-// a controller and with a writable program folder, the game runs exactly as it was written.
+// own keys, screenshots, the progress home, another try after death and sound effects. Without
+// a Controls.ini, a controller and a Sounds folder, and with a writable program folder, the game
+// runs exactly as it was written.
 #pragma once
 
 #include "additions/Installation.h"
@@ -8,6 +9,7 @@
 #include "additions/ProgressHome.h"
 #include "additions/Retry.h"
 #include "additions/Screenshots.h"
+#include "additions/SoundEffects.h"
 #include "shell/GameHooks.h"
 
 #include <string>
@@ -32,6 +34,7 @@ public:
 
     void BeforeKeys() override;
     void AfterFrame() override;
+    void Event(game::GameEvent pEvent, double pX, double pY) override;
     std::string HistoryReadPath() override;
     std::string HistoryWritePath() override;
     std::vector<std::string> MonsterFiles() override;
@@ -41,6 +44,7 @@ public:
 
     Screenshots& Shots() { return shots_; }
     const PadKeys& Pads() const { return pads_; }
+    SoundEffects& Sounds() { return sounds_; }
 
 private:
     Installation installation_;
@@ -49,6 +53,7 @@ private:
     PadKeys pads_;
     Retry retry_;
     Screenshots shots_;
+    SoundEffects sounds_;
     bool retryWanted_ = false;
 };
 
@@ -56,8 +61,8 @@ private:
 // configuration folder's; empty when neither has one.
 std::string ControlsPath(const std::string& programFolder, const std::string& configFolder);
 
-// Reads Controls.ini (when there is one), reports its faulty lines on standard error and binds
-// the keys it names.
-void LoadControls(const std::string& path);
+// Reads Controls.ini (when there is one), reports its faulty lines on standard error, binds
+// the keys it names and answers its sound settings.
+SoundSettings LoadControls(const std::string& path);
 
 } // namespace additions

@@ -5,6 +5,7 @@
 #include "platform/window/KeyboardState.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <utility>
 
@@ -26,6 +27,7 @@ const std::vector<ControlAction>& ControlActions() {
         {"Quit", {vk::Escape}, {"Escape"}},
         {"Retry", {vk::Return}, {"Return", "Keypad Enter"}},
         {"Screenshot", {vk::F12}, {"F12"}},
+        {"Mute", {'M'}, {"M"}},
     };
     return actions;
 }
@@ -111,6 +113,15 @@ private:
             return;
         }
         const std::string name = game::TrimBlanks(std::string_view(line).substr(0, equals));
+        const std::string value = game::TrimBlanks(std::string_view(line).substr(equals + 1));
+        if (SameName(name, "Volume")) {
+            ReadVolume(number, value);
+            return;
+        }
+        if (SameName(name, "Sound")) {
+            ReadSoundSwitch(number, value);
+            return;
+        }
         std::size_t action = 0;
         while (action < actions_.size() && !SameName(name, actions_[action].name)) ++action;
         if (action == actions_.size()) {
@@ -166,6 +177,44 @@ private:
         }
         keys.number = number;
         lines_[action] = std::move(keys);
+    }
+
+    // Added: Sound settings. "Volume=" takes a whole number from 0 to 100 and "Sound=" On or
+    // Off, in any case; anything else is reported and the setting keeps its default.
+    void ReadVolume(std::size_t number, const std::string& value) {
+        if (!FirstSettingLine(number, "Volume", volumeLine_)) return;
+        int volume = -1;
+        const char* end = value.data() + value.size();
+        const auto [stop, error] = std::from_chars(value.data(), end, volume);
+        // from_chars takes a leading "-"; a volume is written with digits only.
+        if (value.empty() || value.front() == '-' || error != std::errc() || stop != end ||
+            volume > 100) {
+            Problem(number, "Volume " + Quoted(value) +
+                                " is not a whole number from 0 to 100; Volume keeps " +
+                                std::to_string(SoundSettings{}.volume));
+            return;
+        }
+        sound_.volume = volume;
+    }
+
+    void ReadSoundSwitch(std::size_t number, const std::string& value) {
+        if (!FirstSettingLine(number, "Sound", soundLine_)) return;
+        if (SameName(value, "On") || SameName(value, "Off")) {
+            sound_.on = SameName(value, "On");
+            return;
+        }
+        Problem(number, "Sound " + Quoted(value) + " is neither On nor Off; Sound keeps On");
+    }
+
+    // A setting given twice keeps its first line.
+    bool FirstSettingLine(std::size_t number, const char* name, std::size_t& first) {
+        if (first != 0) {
+            Problem(number, std::string(name) + " is already given on line " +
+                                std::to_string(first) + "; this line is left out");
+            return false;
+        }
+        first = number;
+        return true;
     }
 
     // The keys an action has now: those of its line, or its defaults.
@@ -250,6 +299,7 @@ private:
             problems_.resize(kMaxProblems);
         }
         Controls controls;
+        controls.sound = sound_;
         for (auto& [number, message] : problems_) controls.problems.push_back(std::move(message));
         if (unlisted_ != 0)
             controls.problems.push_back(fileName_ + ": " + std::to_string(unlisted_) +
@@ -272,6 +322,9 @@ private:
     std::vector<ActionLine> lines_;      // each action's valid line
     std::vector<std::pair<std::size_t, std::string>> problems_; // line number, message
     std::size_t unlisted_ = 0;
+    SoundSettings sound_;
+    std::size_t volumeLine_ = 0; // the first Volume line, 0 for none
+    std::size_t soundLine_ = 0;  // the first Sound line, 0 for none
 };
 
 } // namespace

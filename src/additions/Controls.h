@@ -1,6 +1,7 @@
 // The player's own keys: Controls.ini names the keys of each action, one action a line,
-// several keys allowed ("Jump=Space,C"), by the names SDL gives keys. No file means the
-// original keys. The game never writes the file.
+// several keys allowed ("Jump=Space,C"), by the names SDL gives keys; and the sound effects'
+// volume ("Volume=60") and switch ("Sound=Off"). No file means the original keys and full
+// volume. The game never writes the file.
 #pragma once
 
 #include "platform/window/KeyBindings.h"
@@ -24,11 +25,19 @@ struct ControlAction {
 // Every action a Controls.ini may name, in the order the README lists them.
 const std::vector<ControlAction>& ControlActions();
 
-// What a Controls.ini makes of the keys.
+// The sound effects as the player wants them.
+struct SoundSettings {
+    int volume = 100; // 0 .. 100, in proportion to the sounds' own loudness
+    bool on = true;
+};
+
+// What a Controls.ini makes of the keys and the sound.
 struct Controls {
     // One binding per action, in ControlActions' order: its keys as SDL key codes (an action
     // without a valid line of its own keeps its default keys).
     std::vector<platform::KeyBinding> bindings;
+    // As the file's valid Volume and Sound lines set them.
+    SoundSettings sound;
     // One message per faulty line, "<file>:<line>: <what is wrong>; <action> keeps ...".
     std::vector<std::string> problems;
 };

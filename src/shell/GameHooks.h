@@ -1,13 +1,30 @@
 // The points where additions around the game may step in: before a frame reads the keys, after
-// a frame has been drawn, and where the progress file lives. The game calls them; the default
-// does nothing and keeps History.ini beside the program, so that with nothing installed the
-// game runs exactly as it was written. The additions library installs its own.
+// a frame has been drawn, where the progress file lives, and the moments a player would hear
+// (a jump, a strike, a monster sinking).
+// The game calls them; the default does nothing and keeps History.ini beside the program, so
+// that with nothing installed the game runs exactly as it was written. The additions library
+// installs its own.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace game {
+
+// What happens in a frame that a player would hear.
+enum class GameEvent {
+    Jump,            // the swordsman leaves his footing
+    Land,            // he comes to stand after falling
+    Cling,           // he takes hold of the monster
+    SwordCharged,    // the charge has just become enough to strike
+    Strike,          // the stroke is made
+    FleshCut,        // a stroke cut flesh (once per stroke)
+    WeakSpotStruck,  // a stroke reached a weak spot
+    MonsterDefeated, // the monster starts sinking
+    MonsterRising,   // a monster comes on
+    Death,           // the swordsman dies
+};
 
 class GameHooks {
 public:
@@ -17,6 +34,8 @@ public:
     virtual void BeforeKeys() {}
     // After the frame has moved, drawn and shown everything.
     virtual void AfterFrame() {}
+    // Where an event happens, in world cells (big pixels), at the moment it happens.
+    virtual void Event(GameEvent /*pEvent*/, double /*pX*/, double /*pY*/) {}
 
     // Where History.ini is read from at start and written to; a failed save names the second.
     virtual std::string HistoryReadPath();

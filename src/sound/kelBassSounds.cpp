@@ -49,6 +49,11 @@ kelBassSound* kelBassSounds::Sound() {
     return mSounds[static_cast<std::size_t>(mCurrent - 1)].get();
 }
 
+kelBassSound* kelBassSounds::Sound(std::int32_t pIndex) {
+    if (pIndex < 1 || pIndex > Count()) return nullptr;
+    return mSounds[static_cast<std::size_t>(pIndex - 1)].get();
+}
+
 void kelBassSounds::Stopz() {
     if (mCurrent == 0) return;
     Sound()->Stopz();

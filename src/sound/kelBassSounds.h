@@ -24,6 +24,8 @@ public:
     bool Playing();
     // The sound played last; null when none.
     kelBassSound* Sound();
+    // Sound pIndex of the set (1 .. Count()); null outside it.
+    kelBassSound* Sound(std::int32_t pIndex);
     void Stopz();
     void Terminate();
 

@@ -4,6 +4,7 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Rounding.h"
 #include "platform/system/ProgramFolder.h"
+#include "shell/GameHooks.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 
@@ -91,6 +92,7 @@ void clsMan::MoveAlive() {
                 mSwordCounter = 0;
             } else if (Hold(90)) {
                 mSwordCounter = std::min(mSwordCounter + 1, 100.0);
+                if (mSwordCounter == 51) Hooks().Event(GameEvent::SwordCharged, mX, mY);
             } else {
                 mSwordCounter = 0;
             }
@@ -102,6 +104,7 @@ void clsMan::MoveAlive() {
     if (gKeyboard->KeyDown(70)) monster.mHitTotal = monster.mHitTotal - 400;
     // 6. Grip.
     if (Hold(88) && mStrength > 0 && mSY > -0.5 && Attached(mX, mY)) {
+        if (mAttachMonster == 0) Hooks().Event(GameEvent::Cling, mX, mY);
         mSX = 0;
         mSY = 0;
         mLanded = 15;
@@ -133,6 +136,7 @@ void clsMan::MoveAlive() {
             mSY = monster.mSY - 0.9;
         }
         mAttachMonster = 0;
+        Hooks().Event(GameEvent::Jump, mX, mY);
     }
     // 9. Walk.
     if ((!Hold(90) || mLanded < 15) && mRecover == 0) {
@@ -191,6 +195,9 @@ void clsMan::MoveAlive() {
     // 14. Landing.
     const std::int32_t f = Probe(mX + mSX, Int(mY + mSY) + 1);
     if (mSY >= 0 && f != -2 && !IsRed(f)) {
+        // Chosen: When each event sounds. A landing is footing reached after five frames or
+        // more of falling: standing, walking and letting go of a grip reach it every frame.
+        if (mSY > 5 * gGravity) Hooks().Event(GameEvent::Land, mX + mSX, Int(mY + mSY));
         if (mSY > 10 * gGravity) mRecover = 12;
         if (mAttachMonster == 0) mStrength = std::min(mStrength + 0.3, 100.0);
         mLanded = 15;
@@ -253,9 +260,11 @@ void clsMan::SwordHit() {
         y = my + i * sy;
     };
 
+    Hooks().Event(GameEvent::Strike, mX, mY);
     // 1-2. Cutting flesh within reach.
     const int reach = static_cast<int>(Int(mSwordCounter / 100 * 3));
     mSwordLength = reach;
+    bool cut = false;
     for (int i = 1; i <= reach; ++i) {
         double x = 0, y = 0;
         cell(i, x, y);
@@ -263,10 +272,12 @@ void clsMan::SwordHit() {
         if (c == -2 || c == gColourWhite) continue;
         if (!IsFlesh(c)) break; // any other solid cell blocks the blade
         monster.SetColour2(x, y, static_cast<std::int32_t>(platform::RGB(96, 96, 96)));
+        cut = true;
         const double r1 = platform::Rnd(), r2 = platform::Rnd();
         form.mParticles->Add(mx + sx, my + sy, r1 * 0.5 - 0.25 + sx * 0.25,
                              r2 * 0.5 - 0.75 + sy * 0.25, 1, c);
     }
+    if (cut) Hooks().Event(GameEvent::FleshCut, mx + sx, my + sy);
     // 3. The sword always shows three cells long.
     mSwordLength = 3;
     // 4. Weak spot within three cells.
@@ -277,6 +288,7 @@ void clsMan::SwordHit() {
         hit = Probe(hitX, hitY) == gColourWhite;
     }
     if (!hit) return;
+    Hooks().Event(GameEvent::WeakSpotStruck, hitX, hitY);
     // 5. Damage, never more than the weak spot has left.
     if (monster.mHitPoint < mSwordCounter) mSwordCounter = monster.mHitPoint;
     monster.mHitPoint = RoundEven(monster.mHitPoint - mSwordCounter);
@@ -307,6 +319,9 @@ void clsMan::SwordHit() {
     // 8. The total.
     monster.mHitTotal = RoundEven(monster.mHitTotal - mSwordCounter);
     if (monster.mHitTotal <= 0) {
+        if (monster.mState != 3)
+            Hooks().Event(GameEvent::MonsterDefeated, monster.mX + monster.mWidth / 2.0,
+                          monster.mY + monster.mHeight / 2.0);
         monster.mHitTotal = 0;
         monster.mState = 3;
     }
@@ -314,6 +329,7 @@ void clsMan::SwordHit() {
 
 void clsMan::Die(std::int32_t pType) {
     frmMain& form = FrmMain();
+    if (mState == 1) Hooks().Event(GameEvent::Death, mX, mY); // Die may come twice in a frame
     mState = 2;
     if (pType == 1) {
         for (int i = 0; i < 200; ++i) {

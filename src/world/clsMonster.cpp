@@ -6,6 +6,7 @@
 #include "platform/runtime/Rounding.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/window/MessageBox.h"
+#include "shell/GameHooks.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 
@@ -127,6 +128,7 @@ void clsMonster::Initialize() {
     mState = 1;
     mMonsterMoveIndex = 1;
     mDirX = 2 * std::floor(2 * platform::Rnd()) - 1;
+    Hooks().Event(GameEvent::MonsterRising, mX + mWidth / 2.0, mY + mHeight / 2.0);
 }
 
 std::int32_t clsMonster::GetColour2(double pX, double pY) const {

@@ -238,6 +238,98 @@ TEST(ReadControls, KeysGivenToTwoActions) {
     for (const ProblemCase& c : cases) Check(c);
 }
 
+TEST(ReadControls, SoundSettings) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int volume;
+        bool on;
+        std::vector<std::string> problems = {};
+    } cases[] = {
+        {"none", "Cling=V", 100, true},
+        {"a volume", "Volume=60", 60, true},
+        {"silent", "volume = 0", 0, true},
+        {"full, any case", "VOLUME=100\nsound=ON", 100, true},
+        {"leading zeros", "Volume=007", 7, true},
+        {"off", "Sound=Off", 100, false},
+        {"off in any case, with a volume", "Volume=40\nSOUND = oFF", 40, false},
+        {"too loud",
+         "Volume=101",
+         100,
+         true,
+         {"Controls.ini:1: Volume \"101\" is not a whole number from 0 to 100; Volume keeps 100"}},
+        {"below 0",
+         "Volume=-5",
+         100,
+         true,
+         {"Controls.ini:1: Volume \"-5\" is not a whole number from 0 to 100; Volume keeps 100"}},
+        {"minus zero",
+         "Volume=-0",
+         100,
+         true,
+         {"Controls.ini:1: Volume \"-0\" is not a whole number from 0 to 100; Volume keeps 100"}},
+        {"a word",
+         "Volume=loud",
+         100,
+         true,
+         {"Controls.ini:1: Volume \"loud\" is not a whole number from 0 to 100; Volume keeps 100"}},
+        {"nothing",
+         "Volume=",
+         100,
+         true,
+         {"Controls.ini:1: Volume \"\" is not a whole number from 0 to 100; Volume keeps 100"}},
+        {"a fraction",
+         "Volume=50.5",
+         100,
+         true,
+         {"Controls.ini:1: Volume \"50.5\" is not a whole number from 0 to 100; Volume keeps "
+          "100"}},
+        {"a percentage",
+         "Volume=50%",
+         100,
+         true,
+         {"Controls.ini:1: Volume \"50%\" is not a whole number from 0 to 100; Volume keeps 100"}},
+        {"too many digits for any number",
+         "Volume=99999999999999999999",
+         100,
+         true,
+         {"Controls.ini:1: Volume \"99999999999999999999\" is not a whole number from 0 to 100; "
+          "Volume keeps 100"}},
+        {"neither on nor off",
+         "Cling=V\nSound=maybe",
+         100,
+         true,
+         {"Controls.ini:2: Sound \"maybe\" is neither On nor Off; Sound keeps On"}},
+        {"a volume twice: the first stands",
+         "Volume=30\nVolume=90",
+         30,
+         true,
+         {"Controls.ini:2: Volume is already given on line 1; this line is left out"}},
+        {"a switch twice, the first faulty",
+         "Sound=no\nSound=Off",
+         100,
+         true,
+         {"Controls.ini:1: Sound \"no\" is neither On nor Off; Sound keeps On",
+          "Controls.ini:2: Sound is already given on line 1; this line is left out"}},
+    };
+    for (const Case& c : cases) {
+        const Controls controls = Read(c.text);
+        EXPECT_EQ(controls.sound.volume, c.volume) << c.what;
+        EXPECT_EQ(controls.sound.on, c.on) << c.what;
+        EXPECT_EQ(controls.problems, c.problems) << c.what;
+    }
+    // The settings take no key from the actions.
+    ExpectKeys(Read("Volume=50\nCling=V\nSound=Off"), {{"Cling", {"V"}}}, "settings and a key");
+}
+
+TEST(ReadControls, MuteIsAnActionWithItsOwnKey) {
+    ExpectKeys(Read("Mute=N"), {{"Mute", {"N"}}}, "Mute=N");
+    Check({"M given to another action",
+           "Jump=M",
+           {"Controls.ini:1: \"M\" is also Mute's key; Jump keeps its keys (Space, C)"}});
+    Check({"M freed by Mute", "Mute=N\nJump=M", {}, {{"Mute", {"N"}}, {"Jump", {"M"}}}});
+}
+
 TEST(ReadControls, ManyProblemsAreCountedPastAThousand) {
     // The clash on line 1 is found last of all, yet is listed first.
     std::string text = "Jump=X\n";

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The committed pictures must be exactly what the descriptions draw: runs the content maker into
-# a fresh folder and compares every file, byte for byte, with content/.
+# The committed pictures and sounds must be exactly what the descriptions make: runs the content
+# maker into a fresh folder and compares every file, byte for byte, with content/.
 set -euo pipefail
 maker=$1
 source_dir=$2
@@ -18,7 +18,7 @@ done < <(find "$out" -type f -print0)
 # And nothing in content/ that no description draws.
 while IFS= read -r -d '' kept; do
   name=${kept#"$source_dir/content/"}
-  [ -e "$out/$name" ] || { echo "no description draws content/$name" >&2; status=1; }
+  [ -e "$out/$name" ] || { echo "no description makes content/$name" >&2; status=1; }
 done < <(find "$source_dir/content" -path "$source_dir/content/src" -prune -o -type f -print0)
-[ $status -eq 0 ] && echo "every picture in content/ matches its description"
+[ $status -eq 0 ] && echo "every picture and sound in content/ matches its description"
 exit $status

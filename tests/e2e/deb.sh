@@ -17,12 +17,12 @@ app_id=org.example.brontide
 home_page=$(head -n 1 "$source_dir/packaging/deb/project-address")
 home_page=${home_page%/}
 
-# The program folder as a test play leaves it: the package takes only the programs, images/
-# and Monsters/ from it.
+# The program folder as a test play leaves it: the package takes only the programs, images/,
+# Monsters/ and Sounds/ from it.
 game=$WORK/game
 mkdir "$game"
 cp -R "$build/game/brontide_fullscreen" "$build/game/brontide_1024x768" "$build/game/images" \
-  "$build/game/Monsters" "$game/"
+  "$build/game/Monsters" "$build/game/Sounds" "$game/"
 printf '01 Mossback 0-0-1.gif,3\r\n' >"$game/History.ini"
 mkdir "$game/Screenshots"
 cp "$source_dir/content/brontide.png" "$game/Screenshots/brontide-20260101-120000.png"
@@ -84,6 +84,10 @@ expected() {
   for path in "$build"/game/images/* "$build"/game/Monsters/*; do
     printf './usr/share/games/brontide/%s\n' "${path#"$build"/game/}"
   done
+  # The sounds: a folder per event, its files inside.
+  (cd "$build/game" && find Sounds -mindepth 1 \( -type d -printf './usr/share/games/brontide/%p/\n' \) -o \
+    \( -type f -printf './usr/share/games/brontide/%p\n' \))
+  printf '%s\n' ./usr/share/games/brontide/Sounds/
 }
 names=$(dpkg-deb --fsys-tarfile "$deb" | tar -t) || fail "cannot list $deb"
 difference=$(diff <(expected | LC_ALL=C sort) <(LC_ALL=C sort <<<"$names")) ||
@@ -161,6 +165,7 @@ echo "control: Depends: $depends"
 data=$root/usr/share/games/brontide
 diff -r "$build/game/images" "$data/images" >/dev/null || fail "images/ differs from the build's"
 diff -r "$build/game/Monsters" "$data/Monsters" >/dev/null || fail "Monsters/ differs from the build's"
+diff -r "$build/game/Sounds" "$data/Sounds" >/dev/null || fail "Sounds/ differs from the build's"
 icons=$root/usr/share/icons/hicolor
 cmp -s "$source_dir/content/brontide.png" "$icons/64x64/apps/brontide.png" ||
   fail "the 64-pixel icon is not content/brontide.png"

@@ -25,7 +25,7 @@ listing=$(tar -tzf "$archive") || fail "cannot list $archive"
 outside=$(grep -v "^$top/" <<<"$listing")
 [ -z "$outside" ] || fail "entries outside $top/: $outside"
 entries=$(sed -n "s|^$top/\([^/]\{1,\}\).*|\1|p" <<<"$listing" | sort -u | tr '\n' ' ')
-[ "$entries" = "Monsters README.txt alsoft.conf brontide.png brontide_1024x768 brontide_fullscreen fonts images install-desktop-entry lib " ] ||
+[ "$entries" = "Monsters README.txt Sounds alsoft.conf brontide.png brontide_1024x768 brontide_fullscreen fonts images install-desktop-entry lib " ] ||
   fail "top folder holds: $entries"
 echo "archive: $(basename "$archive"), $(du -k "$archive" | cut -f1) KiB, one folder $top/"
 
@@ -35,6 +35,7 @@ tar -xzf "$archive" -C "$unpacked" || fail "cannot unpack $archive"
 game="$unpacked/$top"
 diff -r "$build/game/Monsters" "$game/Monsters" >/dev/null || fail "Monsters/ differs from the build's"
 diff -r "$build/game/images" "$game/images" >/dev/null || fail "images/ differs from the build's"
+diff -r "$build/game/Sounds" "$game/Sounds" >/dev/null || fail "Sounds/ differs from the build's"
 cmp -s "$source_dir/content/brontide.png" "$game/brontide.png" || fail "the icon is not content/brontide.png"
 [ "$(identify -format '%m' "$game/brontide.png")" = PNG ] || fail "the icon is not a PNG"
 for program in brontide_fullscreen brontide_1024x768 install-desktop-entry; do
