@@ -1,6 +1,7 @@
 // The two programs: brontide_fullscreen derives the play field from the desktop,
 // brontide_1024x768 from a fixed 1024 x 768 screen. They differ by one compile definition.
 #include "additions/Additions.h"
+#include "additions/DemoCommand.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/UserFolders.h"
 #include "platform/window/Form.h"
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
     platform::SetProgramFolder(installation.gameFolder);
     additions::Additions added(installation, platform::UserDataFolder("brontide"),
                                platform::UserConfigFolder("brontide"));
+    additions::DemoCommand demo;
+    const bool fixed = game::gDisplayProfile == game::DisplayProfile::Fixed1024x768;
+    if (const int refused =
+            demo.Prepare(options, added, fixed ? "brontide_1024x768" : "brontide_fullscreen"))
+        return refused;
     game::InstallHooks(&added);
     // Added: Another try. A run that ended for one starts again through the same start-up,
     // from the state a fresh program has.
@@ -31,5 +37,5 @@ int main(int argc, char** argv) {
         } while (added.TakeRetry());
     });
     game::InstallHooks(nullptr);
-    return status;
+    return demo.Finish(status);
 }

@@ -13,12 +13,24 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
 namespace additions {
 
 namespace vk = platform::vk;
+
+namespace {
+
+std::optional<Options::DemoMode> DemoModeOf(std::string_view argument) {
+    if (argument == "--record") return Options::DemoMode::Record;
+    if (argument == "--play") return Options::DemoMode::Play;
+    if (argument == "--timedemo") return Options::DemoMode::Timedemo;
+    return std::nullopt;
+}
+
+} // namespace
 
 Options ParseOptions(int argc, const char* const* argv) {
     Options options;
@@ -28,8 +40,26 @@ Options ParseOptions(int argc, const char* const* argv) {
             options.windowed = true;
             continue;
         }
+        if (const auto mode = DemoModeOf(argument)) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s: %s needs a demo file: %s FILE\n", argv[0], argv[i],
+                             argv[i]);
+                options.usageError = true;
+                continue;
+            }
+            if (options.demo != Options::DemoMode::None) {
+                std::fprintf(stderr, "%s: one of --record, --play and --timedemo at a time\n",
+                             argv[0]);
+                options.usageError = true;
+            }
+            options.demo = *mode;
+            options.demoFile = argv[++i];
+            continue;
+        }
         options.unknown.emplace_back(argument);
-        std::fprintf(stderr, "%s: unknown option \"%s\" left out (the one option is --window)\n",
+        std::fprintf(stderr,
+                     "%s: unknown option \"%s\" left out (the options are --window, --record "
+                     "FILE, --play FILE and --timedemo FILE)\n",
                      argv[0], argv[i]);
     }
     return options;
@@ -80,11 +110,13 @@ Additions::~Additions() {
 
 void Additions::BeforeKeys() {
     pads_.Frame(platform::ReadPads());
+    if (demo_) demo_->BeforeKeys();
     // This frame begins play: the sounds are there before the monster comes on.
     if (game::gStateWanted == 1 && game::gStateNow != 1) sounds_.Begin();
 }
 
 void Additions::AfterFrame() {
+    if (demo_) demo_->AfterFrame();
     if (game::gStateNow != 1 && sounds_.Begun()) sounds_.End();
     if (game::gStateNow != 1 || !game::FrmMainExists() || !game::gKeyboard) return;
     game::frmMain& form = game::FrmMain();
@@ -108,6 +140,8 @@ void Additions::Event(game::GameEvent pEvent, double pX, double pY) {
 }
 
 std::string Additions::HistoryReadPath() {
+    if (demo_)
+        if (auto path = demo_->HistoryReadPath()) return *path;
     return home_.ReadPath();
 }
 
@@ -120,6 +154,18 @@ std::vector<std::string> Additions::MonsterFiles() {
     if (!installation_.shared || dataFolder_.empty()) return shipped;
     return JoinMonsterFiles(shipped,
                             game::MonsterFilesIn(platform::JoinPath(dataFolder_, "Monsters")));
+}
+
+std::uint64_t Additions::StartSeed(std::uint64_t pDrawn) {
+    return demo_ ? demo_->StartSeed(pDrawn) : pDrawn;
+}
+
+void Additions::ScreenSize(std::int32_t& pWidth, std::int32_t& pHeight) {
+    if (demo_) demo_->ScreenSize(pWidth, pHeight);
+}
+
+bool Additions::SavesProgress() {
+    return !demo_ || demo_->SavesProgress();
 }
 
 bool Additions::TakeRetry() {

@@ -4,6 +4,7 @@
 // runs exactly as it was written.
 #pragma once
 
+#include "additions/DemoHooks.h"
 #include "additions/Installation.h"
 #include "additions/PadKeys.h"
 #include "additions/ProgressHome.h"
@@ -17,10 +18,16 @@
 
 namespace additions {
 
-// The programs' command line: "--window" starts in an ordinary window. Anything else is
-// reported on standard error and left out.
+// The programs' command line: "--window" starts in an ordinary window; "--record FILE",
+// "--play FILE" and "--timedemo FILE" record a demo, play one, or play one unpaced and time it.
+// Anything else is reported on standard error and left out; a demo option without its file, or
+// two of them, is reported and makes a usage error.
 struct Options {
+    enum class DemoMode { None, Record, Play, Timedemo };
     bool windowed = false;
+    DemoMode demo = DemoMode::None;
+    std::string demoFile;
+    bool usageError = false;
     std::vector<std::string> unknown;
 };
 Options ParseOptions(int argc, const char* const* argv);
@@ -38,6 +45,12 @@ public:
     std::string HistoryReadPath() override;
     std::string HistoryWritePath() override;
     std::vector<std::string> MonsterFiles() override;
+    std::uint64_t StartSeed(std::uint64_t pDrawn) override;
+    void ScreenSize(std::int32_t& pWidth, std::int32_t& pHeight) override;
+    bool SavesProgress() override;
+
+    // A demo being recorded or played takes part in the hooks; nullptr for none.
+    void SetDemo(DemoHooks* demo) { demo_ = demo; }
 
     // Whether the run just ended asked for another; asking clears it.
     bool TakeRetry();
@@ -55,6 +68,7 @@ private:
     Screenshots shots_;
     SoundEffects sounds_;
     bool retryWanted_ = false;
+    DemoHooks* demo_ = nullptr;
 };
 
 // Where Controls.ini is read from: beside the program when one is there, else the

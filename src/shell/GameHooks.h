@@ -1,6 +1,6 @@
 // The points where additions around the game may step in: before a frame reads the keys, after
 // a frame has been drawn, where the progress file lives, and the moments a player would hear
-// (a jump, a strike, a monster sinking).
+// (a jump, a strike, a monster sinking), and the seed, screen and saving of a start (for demos).
 // The game calls them; the default does nothing and keeps History.ini beside the program, so
 // that with nothing installed the game runs exactly as it was written. The additions library
 // installs its own.
@@ -44,6 +44,15 @@ public:
     // Every file the roster is made from, in the order the monsters come in: by default the
     // program's Monsters folder, walked as MonsterFilesIn walks it.
     virtual std::vector<std::string> MonsterFiles();
+
+    // The random seed start-up drew; the game is seeded with the answer (a demo notes the seed,
+    // or gives back the one it was recorded with).
+    virtual std::uint64_t StartSeed(std::uint64_t pDrawn) { return pDrawn; }
+    // The screen size the play field is derived from, after the program's own choice; a demo
+    // being played gives the one it was recorded on.
+    virtual void ScreenSize(std::int32_t& /*pWidth*/, std::int32_t& /*pHeight*/) {}
+    // Whether the game writes History.ini when it ends (a demo being played does not).
+    virtual bool SavesProgress() { return true; }
 };
 
 // The files of one monster folder and its sub-folders, in the game's own walking order.

@@ -1,7 +1,6 @@
 #include "shell/HeadlessSession.h"
 
 #include "platform/audio/Audio.h"
-#include "platform/runtime/Random.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/system/ExitGuard.h"
 #include "platform/system/ProgramFolder.h"
@@ -75,8 +74,7 @@ void HeadlessSession::Start(int pDesktopWidth, int pDesktopHeight, DisplayProfil
     platform::SetHeadless(pDesktopWidth, pDesktopHeight);
     gDisplayProfile = pProfile;
     ResetProcessState();
-    StartUp();
-    platform::Randomize(pSeed);
+    StartUp(pSeed);
 }
 
 void HeadlessSession::Stop() {

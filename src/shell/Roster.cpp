@@ -92,7 +92,7 @@ std::string RosterText() {
 std::optional<platform::RuntimeError> TrySaveRoster() {
     // Mended: An empty roster leaves `History.ini` alone. A Monsters folder renamed, unmounted
     // or mistyped must not turn every record into an empty file.
-    if (RosterCount() == 0) return std::nullopt;
+    if (RosterCount() == 0 || !Hooks().SavesProgress()) return std::nullopt;
     const std::string path = Hooks().HistoryWritePath();
     try {
         // Chosen: Saving `History.ini` replaces it whole or not at all: on failure the old

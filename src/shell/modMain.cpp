@@ -85,6 +85,7 @@ void DeriveGeometry() {
         gScreenWidth = 1024;
         gScreenHeight = 768;
     }
+    Hooks().ScreenSize(gScreenWidth, gScreenHeight);
     gCameraStepX = 1.0;
     gCameraStepY = 1.0;
     gPixelWidth = 3.0;
@@ -102,8 +103,8 @@ void ResetProcessState() {
     gStateFrames = 0;
 }
 
-void StartUp() {
-    platform::Randomize(platform::ClockSeed());
+void StartUp(std::optional<std::uint64_t> pSeed) {
+    platform::Randomize(Hooks().StartSeed(pSeed ? *pSeed : platform::ClockSeed()));
     platform::timeBeginPeriod(1);
     KelForm().Load();
     gAudioReady = false;

@@ -66,8 +66,9 @@ extern platform::TimePoint gNameShownUntil;
 void Main();
 
 // The pieces of Main, for the tests: start-up, one frame of the loop (steps 1 to 8), the wait
-// for the frame's target time, and shutdown.
-void StartUp();
+// for the frame's target time, and shutdown. Start-up seeds the random generator from the clock,
+// or from pSeed when one is given (a headless session's fixed seed); the hooks see either.
+void StartUp(std::optional<std::uint64_t> pSeed = std::nullopt);
 // Puts back the loop's and the camera's state as a fresh process has it (StartUp sets the rest),
 // for a game started again in the same process: a test's, or another try after death.
 void ResetProcessState();

@@ -14,7 +14,7 @@ extern bool gRewriteGolden;
 
 // Which keys go down or up before each frame. "Right@10-200" holds Right over frames 10 to 199;
 // "F@660" taps F: down before frame 660, up before 661. Keys: Left, Right, Up, Down, Space, C,
-// X, Z, F.
+// X, Z, F, Esc, Enter.
 struct KeyScript {
     struct Change {
         int frame;

@@ -28,7 +28,7 @@ TEST(KeyScript, HoldsAndTapsBecomeDownAndUpChanges) {
 
 TEST(KeyScript, AMistypedScriptIsRefusedNotPlayedHalf) {
     for (const char* text : {"Rihgt@1-2", "Right", "Right@", "Right@5-5", "Right@9-3", "Right@-3",
-                             "Right@1-x", "F@1 Esc@2", "Right@1-2-3"})
+                             "Right@1-x", "F@1 Tab@2", "Right@1-2-3"})
         EXPECT_NE(ParseKeyScript(text).error, "") << text;
 }
 

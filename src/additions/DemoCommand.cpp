@@ -1,0 +1,93 @@
+#include "additions/DemoCommand.h"
+
+#include "additions/DemoGame.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace additions {
+
+namespace {
+
+// Far beyond a day of play; a larger file is no demo, and is not read into memory.
+constexpr std::uintmax_t kMaxDemoBytes = 64u << 20;
+
+} // namespace
+
+DemoFile ReadDemoFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return {std::nullopt, "there is no such file"};
+    if (!std::filesystem::is_regular_file(path, error)) return {std::nullopt, "it is not a file"};
+    if (std::filesystem::file_size(path, error) > kMaxDemoBytes)
+        return {std::nullopt, "it is too large to be a demo"};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {std::nullopt, "it cannot be read"};
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    DemoReading reading = ReadDemo(text);
+    if (!reading.demo)
+        return {std::nullopt, "line " + std::to_string(reading.line) + ": " + reading.problem};
+    return {std::move(reading.demo), ""};
+}
+
+int DemoCommand::Prepare(const Options& options, Additions& added, const std::string& program) {
+    if (options.usageError) return 2;
+    switch (options.demo) {
+    case Options::DemoMode::None:
+        return 0;
+    case Options::DemoMode::Record:
+        recorder_ = std::make_unique<DemoRecorder>(options.demoFile, program);
+        added.SetDemo(recorder_.get());
+        return 0;
+    case Options::DemoMode::Play:
+    case Options::DemoMode::Timedemo:
+        break;
+    }
+    // Chosen: Demo refusals. A demo that cannot be played is refused before the game starts,
+    // in one line on standard error (where the command was typed) and with status 2.
+    const std::string refused = "Cannot play the demo " + options.demoFile + ": ";
+    DemoFile file = ReadDemoFile(options.demoFile);
+    if (!file.demo) {
+        std::fprintf(stderr, "%s%s\n", refused.c_str(), file.problem.c_str());
+        return 2;
+    }
+    // Added: Demos. A demo plays only with the very monsters it was recorded with, in the same
+    // order: with any other the fight would go another way from its first frame.
+    const std::string difference =
+        MonsterDifference(file.demo->monsters, DemoMonstersOf(added.MonsterFiles()));
+    if (!difference.empty()) {
+        std::fprintf(stderr, "%s%s\n", refused.c_str(), difference.c_str());
+        return 2;
+    }
+    timed_ = options.demo == Options::DemoMode::Timedemo;
+    player_ = std::make_unique<DemoPlayer>(
+        std::move(*file.demo), timed_ ? DemoPlayer::Pace::Unpaced : DemoPlayer::Pace::Normal);
+    added.SetDemo(player_.get());
+    return 0;
+}
+
+int DemoCommand::Finish(int status) {
+    if (recorder_) {
+        const std::string problem = recorder_->Write();
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            if (status == 0) status = 1;
+        }
+    }
+    if (player_) {
+        const DemoPlayer::Report report = player_->Finish();
+        std::printf("%s\n", report.summary.c_str());
+        if (timed_) std::printf("%s\n", report.timing.c_str());
+        std::fflush(stdout);
+        if (!report.astray.empty()) {
+            std::fprintf(stderr, "%s\n", report.astray.c_str());
+            if (status == 0) status = 1;
+        }
+    }
+    return status;
+}
+
+} // namespace additions

@@ -1,0 +1,27 @@
+// What a demo being recorded or played does at the game's hooks. The additions call it from
+// their own hooks, so that a demo sees the keys after a controller and the player's own keys have
+// pressed the game's keys, and stands in for the keyboard when it plays.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace additions {
+
+class DemoHooks {
+public:
+    virtual ~DemoHooks() = default;
+
+    // After the controller has pressed its keys, before the frame takes its snapshot.
+    virtual void BeforeKeys() {}
+    virtual void AfterFrame() {}
+    // A start of the game: the seed it drew, and the one it is to use.
+    virtual std::uint64_t StartSeed(std::uint64_t pDrawn) { return pDrawn; }
+    virtual void ScreenSize(std::int32_t& /*pWidth*/, std::int32_t& /*pHeight*/) {}
+    // Where History.ini is to be read from instead of the progress home; nothing for there.
+    virtual std::optional<std::string> HistoryReadPath() { return std::nullopt; }
+    virtual bool SavesProgress() { return true; }
+};
+
+} // namespace additions

@@ -1,0 +1,181 @@
+#include "additions/DemoPlayer.h"
+
+#include "additions/DemoGame.h"
+#include "platform/system/TextFile.h"
+#include "platform/window/KeyboardState.h"
+#include "shell/modMain.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+namespace additions {
+
+namespace {
+
+namespace vk = platform::vk;
+
+// A History.ini of the player's own in the temporary folder, for the try being played.
+std::string TemporaryHistoryPath() {
+    std::random_device entropy;
+    char name[48];
+    std::snprintf(name, sizeof name, "brontide-demo-%08x%08x.ini", static_cast<unsigned>(entropy()),
+                  static_cast<unsigned>(entropy()));
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+} // namespace
+
+DemoPlayer::DemoPlayer(Demo demo, Pace pace) : demo_(std::move(demo)), pace_(pace) {
+    if (pace_ == Pace::Unpaced) {
+        // Chosen: The timedemo's clock. Unpaced, the game's clock moves on 20 ms a frame, not
+        // with the wall: the frame loop never waits, and the title slides and the monster's name
+        // stay up for the frames they stayed up when recorded.
+        clock_ = std::make_unique<platform::ManualClock>(platform::timeGetTime(), platform::Now());
+        platform::SetClock(clock_.get());
+    }
+}
+
+DemoPlayer::~DemoPlayer() {
+    if (clock_) platform::SetClock(nullptr);
+    if (!historyPath_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(historyPath_, ignored);
+    }
+}
+
+std::uint64_t DemoPlayer::StartSeed(std::uint64_t pDrawn) {
+    EndTry();
+    ++try_;
+    if (try_ > demo_.tries.size()) {
+        if (astray_.empty() && !stopped_)
+            astray_ = "the game started again after the recording's last try";
+        return pDrawn;
+    }
+    const DemoTry& attempt = demo_.tries[try_ - 1];
+    keys_.Reset();
+    frame_ = 0;
+    run_ = 0;
+    inRun_ = 0;
+    lastGiven_ = {};
+    outcome_.reset();
+    // Chosen: A demo's History.ini. The game reads the counts the recording started from out of
+    // a file of the player's own, written as the game writes History.ini; the player's progress
+    // is neither read nor written.
+    std::string content;
+    for (std::size_t i = 0; i < demo_.monsters.size() && i < attempt.history.size(); ++i)
+        content += demo_.monsters[i].name + "," + std::to_string(attempt.history[i]) + "\r\n";
+    if (historyPath_.empty()) historyPath_ = TemporaryHistoryPath();
+    platform::ReplaceFile(historyPath_, content);
+    return attempt.seed;
+}
+
+void DemoPlayer::ScreenSize(std::int32_t& pWidth, std::int32_t& pHeight) {
+    pWidth = demo_.screenWidth;
+    pHeight = demo_.screenHeight;
+}
+
+std::optional<std::string> DemoPlayer::HistoryReadPath() {
+    if (historyPath_.empty()) return std::nullopt;
+    return historyPath_;
+}
+
+const DemoFrameKeys& DemoPlayer::NextKeys() {
+    const DemoTry& attempt = demo_.tries[try_ - 1];
+    while (inRun_ >= attempt.runs[run_].frames) {
+        ++run_;
+        inRun_ = 0;
+    }
+    ++inRun_;
+    return attempt.runs[run_].keys;
+}
+
+void DemoPlayer::BeforeKeys() {
+    if (framesPlayed_ == 0) started_ = std::chrono::steady_clock::now();
+    std::uint8_t table[256];
+    platform::GetKeyboardState(table);
+    // Esc, the one key of the keyboard's (or the controller's quit hold) that counts: down now,
+    // and not by the demo's doing.
+    if ((table[vk::Escape] & 0x80) != 0 && !lastGiven_.held[vk::Escape] && game::gStateNow == 1 &&
+        !stopped_) {
+        stopped_ = true;
+        game::gStateWanted = 2;
+    }
+    const bool inTry = try_ >= 1 && try_ <= demo_.tries.size();
+    if (!inTry || frame_ >= demo_.tries[try_ - 1].Frames()) {
+        if (inTry && !stopped_ && astray_.empty())
+            astray_ = "try " + std::to_string(try_) + " went on past its " +
+                      std::to_string(frame_) + " recorded frames";
+        game::gStateWanted = 2;
+        lastGiven_ = {};
+    } else {
+        lastGiven_ = NextKeys();
+        ++frame_;
+        ++framesPlayed_;
+    }
+    keys_.Give(lastGiven_, table);
+    platform::SetKeyboardState(table);
+}
+
+void DemoPlayer::AfterFrame() {
+    if (clock_) clock_->Advance(std::chrono::milliseconds(20));
+    if (const auto outcome = CurrentOutcome()) outcome_ = outcome;
+}
+
+void DemoPlayer::EndTry() {
+    if (try_ == 0 || try_ > demo_.tries.size() || endedTry_ == try_) return;
+    endedTry_ = try_;
+    const DemoTry& attempt = demo_.tries[try_ - 1];
+    const std::vector<std::int32_t> counts = RosterCounts();
+    for (std::size_t i = 0; i < counts.size() && i < attempt.history.size(); ++i)
+        defeats_ += static_cast<std::int64_t>(counts[i]) - attempt.history[i];
+    // Chosen: A playback's end is checked. A try must end at its recorded frame with the world
+    // as recorded (monsters left, the swordsman's state and place, the monster's damage to take):
+    // a game changed since the recording shows here rather than as a quietly different fight.
+    if (stopped_ || !astray_.empty()) return;
+    const std::string which = "try " + std::to_string(try_);
+    if (frame_ < attempt.Frames())
+        astray_ = which + " ended after " + std::to_string(frame_) + " of its " +
+                  std::to_string(attempt.Frames()) + " recorded frames";
+    else if (!outcome_)
+        astray_ = which + " ended without a frame of play";
+    else if (const std::string difference = OutcomeDifference(attempt.outcome, *outcome_);
+             !difference.empty())
+        astray_ = which + " ended with " + difference;
+}
+
+DemoPlayer::Report DemoPlayer::Finish() {
+    EndTry();
+    if (try_ < demo_.tries.size() && !stopped_ && astray_.empty())
+        astray_ = "the game ended after try " + std::to_string(try_) + " of the recording's " +
+                  std::to_string(demo_.tries.size());
+    const double seconds =
+        framesPlayed_ == 0
+            ? 0.0
+            : std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    std::uint64_t frames = 0;
+    for (const DemoTry& attempt : demo_.tries) frames += attempt.Frames();
+    Report report;
+    report.summary =
+        "Demo played: " + std::to_string(framesPlayed_) + " of " + std::to_string(frames) +
+        " frames, " + std::to_string(std::min(try_, demo_.tries.size())) + " of " +
+        std::to_string(demo_.tries.size()) + (demo_.tries.size() == 1 ? " try" : " tries") +
+        (stopped_ ? ", stopped by Esc" : "") +
+        "; monsters left: " + std::to_string(game::gMonstersLeft) +
+        "; defeats: " + std::to_string(defeats_);
+    char timing[160];
+    const double perSecond = seconds > 0 ? static_cast<double>(framesPlayed_) / seconds : 0.0;
+    const double perFrame =
+        framesPlayed_ > 0 ? seconds * 1000.0 / static_cast<double>(framesPlayed_) : 0.0;
+    std::snprintf(timing, sizeof timing,
+                  "Timedemo: %llu frames, %.3f seconds, %.1f frames per second, %.3f ms per frame",
+                  static_cast<unsigned long long>(framesPlayed_), seconds, perSecond, perFrame);
+    report.timing = timing;
+    if (!astray_.empty())
+        report.astray = "The playback went another way than the recording: " + astray_ + ".";
+    return report;
+}
+
+} // namespace additions

@@ -1,0 +1,66 @@
+// Plays a demo back: each start of the game gets the demo's seed, screen and History.ini counts,
+// and each frame the keys the recording read, in place of the keyboard's and the controller's;
+// only Esc (or the controller's quit hold) still ends the game. Nothing is saved. Each try's end
+// is held against the one recorded. Unpaced, the game's clock moves on 20 ms a frame instead of
+// with the wall: the frames run as fast as they can and see the time they saw when recorded.
+#pragma once
+
+#include "additions/Demo.h"
+#include "additions/DemoHooks.h"
+#include "additions/DemoKeys.h"
+#include "platform/system/Clock.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace additions {
+
+class DemoPlayer : public DemoHooks {
+public:
+    enum class Pace { Normal, Unpaced };
+    DemoPlayer(Demo demo, Pace pace);
+    ~DemoPlayer() override;
+    DemoPlayer(const DemoPlayer&) = delete;
+    DemoPlayer& operator=(const DemoPlayer&) = delete;
+
+    std::uint64_t StartSeed(std::uint64_t pDrawn) override;
+    void ScreenSize(std::int32_t& pWidth, std::int32_t& pHeight) override;
+    std::optional<std::string> HistoryReadPath() override;
+    bool SavesProgress() override { return false; }
+    void BeforeKeys() override;
+    void AfterFrame() override;
+
+    // What the playback came to, once the game has ended.
+    struct Report {
+        std::string summary; // frames and tries played, monsters left, defeats
+        std::string timing;  // frames, seconds, frames per second, ms per frame
+        std::string astray;  // "" or where the game went another way than the recording
+    };
+    Report Finish();
+
+private:
+    void EndTry();
+    const DemoFrameKeys& NextKeys();
+
+    Demo demo_;
+    Pace pace_;
+    std::unique_ptr<platform::ManualClock> clock_;
+    DemoKeys keys_;
+    std::string historyPath_;
+    std::size_t try_ = 0;      // the try being played, from 1; 0 before the first
+    std::size_t endedTry_ = 0; // the last try whose end was taken stock of
+    std::uint64_t frame_ = 0;  // frames of it played
+    std::size_t run_ = 0;      // where the keys stand: run, and frames of it given
+    std::uint32_t inRun_ = 0;
+    DemoFrameKeys lastGiven_;
+    std::optional<DemoOutcome> outcome_;
+    bool stopped_ = false; // Esc ended the playback
+    std::string astray_;
+    std::uint64_t framesPlayed_ = 0;
+    std::int64_t defeats_ = 0;
+    std::chrono::steady_clock::time_point started_;
+};
+
+} // namespace additions
