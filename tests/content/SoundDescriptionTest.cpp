@@ -27,7 +27,7 @@ TEST_F(SoundDescription, TellsSoundsFromPictures) {
 }
 
 TEST_F(SoundDescription, TakesTheShippedRateUnlessGivenAndPlaysOnce) {
-    const content::SoundSpec sound =
+    const content::SoundPlan sound =
         Read("sound \"Sounds/land/2.wav\"\nlength 0.25\ntone sine 150 55 exp\n");
     EXPECT_EQ(sound.output, "Sounds/land/2.wav");
     EXPECT_EQ(sound.rate, 22050);

@@ -25,7 +25,7 @@ protected:
         std::ofstream(Path()) << text;
         return content::ReadDescription(Path());
     }
-    content::SoundSpec Read(const std::string& text) const {
+    content::SoundPlan Read(const std::string& text) const {
         return content::ReadSound(Describe(text));
     }
     std::vector<double> Mix(const std::string& text) const {

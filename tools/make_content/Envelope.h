@@ -8,7 +8,7 @@ namespace content {
 class Envelope {
 public:
     // `length`: how long the layer sounds, in seconds; the release of an ADSR ends there.
-    Envelope(const EnvelopeSpec& spec, double length) : spec_(spec), length_(length) {}
+    Envelope(const EnvelopePlan& plan, double length) : plan_(plan), length_(length) {}
 
     // The level `time` seconds after the layer's start.
     double At(double time) const;
@@ -16,7 +16,7 @@ public:
 private:
     double AttackDecaySustain(double time) const;
 
-    EnvelopeSpec spec_;
+    EnvelopePlan plan_;
     double length_;
 };
 

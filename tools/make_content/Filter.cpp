@@ -5,8 +5,8 @@
 
 namespace content {
 
-Filter::Filter(const FilterSpec& spec, int rate) : spec_(spec), rate_(rate) {
-    Tune(spec_.from);
+Filter::Filter(const FilterPlan& plan, int rate) : plan_(plan), rate_(rate) {
+    Tune(plan_.from);
 }
 
 // The usual biquad of the audio equalizer cookbook; the band pass peaks at 0 dB.
@@ -14,18 +14,18 @@ void Filter::Tune(double frequency) {
     if (frequency == tuned_) return;
     tuned_ = frequency;
     const double w0 = 2 * std::numbers::pi * frequency / rate_;
-    const double cosine = std::cos(w0), alpha = std::sin(w0) / (2 * spec_.q);
+    const double cosine = std::cos(w0), alpha = std::sin(w0) / (2 * plan_.q);
     const double a0 = 1 + alpha;
-    switch (spec_.kind) {
-    case FilterSpec::Kind::LowPass:
+    switch (plan_.kind) {
+    case FilterPlan::Kind::LowPass:
         b0_ = b2_ = (1 - cosine) / 2 / a0;
         b1_ = (1 - cosine) / a0;
         break;
-    case FilterSpec::Kind::HighPass:
+    case FilterPlan::Kind::HighPass:
         b0_ = b2_ = (1 + cosine) / 2 / a0;
         b1_ = -(1 + cosine) / a0;
         break;
-    case FilterSpec::Kind::BandPass:
+    case FilterPlan::Kind::BandPass:
         b0_ = alpha / a0;
         b1_ = 0;
         b2_ = -alpha / a0;
@@ -37,7 +37,7 @@ void Filter::Tune(double frequency) {
 
 double Filter::Next(double input, double progress) {
     // Swept exponentially, so that the sweep sounds even from the lowest to the highest.
-    if (spec_.to != spec_.from) Tune(spec_.from * std::pow(spec_.to / spec_.from, progress));
+    if (plan_.to != plan_.from) Tune(plan_.from * std::pow(plan_.to / plan_.from, progress));
     // Direct form I: its state is the signal itself, so a change of frequency never jumps.
     const double output = b0_ * input + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
     x2_ = x1_;

@@ -7,7 +7,7 @@ namespace content {
 
 class Filter {
 public:
-    Filter(const FilterSpec& spec, int rate);
+    Filter(const FilterPlan& plan, int rate);
 
     // Filters one sample; `progress` runs from 0 at the layer's start to 1 at its end.
     double Next(double input, double progress);
@@ -15,7 +15,7 @@ public:
 private:
     void Tune(double frequency);
 
-    FilterSpec spec_;
+    FilterPlan plan_;
     int rate_;
     double tuned_ = -1;
     double b0_ = 0, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;

@@ -97,8 +97,8 @@ bool IsSoundName(const std::string& name) {
     return file.size() > 4 && file.compare(file.size() - 4, 4, ".wav") == 0;
 }
 
-void ReadEnvelope(const Words& w, EnvelopeSpec& envelope) {
-    using Kind = EnvelopeSpec::Kind;
+void ReadEnvelope(const Words& w, EnvelopePlan& envelope) {
+    using Kind = EnvelopePlan::Kind;
     envelope.kind = static_cast<Kind>(w.Choice(0, {"flat", "adsr", "hit", "points"}));
     switch (envelope.kind) {
     case Kind::Flat:
@@ -136,10 +136,10 @@ void ReadEnvelope(const Words& w, EnvelopeSpec& envelope) {
     }
 }
 
-FilterSpec ReadFilter(const Words& w, int line) {
-    FilterSpec filter;
+FilterPlan ReadFilter(const Words& w, int line) {
+    FilterPlan filter;
     filter.line = line;
-    filter.kind = static_cast<FilterSpec::Kind>(w.Choice(0, {"lowpass", "highpass", "bandpass"}));
+    filter.kind = static_cast<FilterPlan::Kind>(w.Choice(0, {"lowpass", "highpass", "bandpass"}));
     filter.from = filter.to = w.Number(1, 10, 20000);
     std::size_t next = 2;
     if (w.Has(next) && w.Word(next) != "q") filter.to = w.Number(next++, 10, 20000);
@@ -153,21 +153,21 @@ FilterSpec ReadFilter(const Words& w, int line) {
 }
 
 // What can be told only once the whole description is read: the rate and length.
-void CheckAgainstSound(const Description& description, const SoundSpec& sound, int loopLine) {
+void CheckAgainstSound(const Description& description, const SoundPlan& sound, int loopLine) {
     const auto fail = [&](int line, const std::string& why) {
         throw std::runtime_error(description.path + ":" + std::to_string(line) + ": " + why);
     };
     const double nyquist = sound.rate / 2.0, total = sound.length + sound.loop;
     if (sound.loop > 0 && sound.loop >= sound.length)
         fail(loopLine, "loop: the crossfade must be shorter than the length");
-    for (const LayerSpec& layer : sound.layers) {
+    for (const LayerPlan& layer : sound.layers) {
         if (!layer.noise && std::max(layer.from, layer.to) >= nyquist)
             fail(layer.line,
                  "tone: a pitch must stay below half the rate (" + Text(nyquist) + " Hz)");
         if (layer.start >= total || layer.end.value_or(total) > total)
             fail(layer.line,
                  "the layer's time (during) runs past the sound's end (" + Text(total) + " s)");
-        for (const FilterSpec& filter : layer.filters)
+        for (const FilterPlan& filter : layer.filters)
             if (std::max(filter.from, filter.to) >= nyquist)
                 fail(filter.line, "filter: a frequency must stay below half the rate (" +
                                       Text(nyquist) + " Hz)");
@@ -183,8 +183,8 @@ bool IsSoundDescription(const Description& description) {
                        });
 }
 
-SoundSpec ReadSound(const Description& description) {
-    SoundSpec sound;
+SoundPlan ReadSound(const Description& description) {
+    SoundPlan sound;
     int loopLine = 0;
     std::set<std::string> given, givenForLayer;
     for (const Statement& s : description.statements) {
@@ -197,7 +197,7 @@ SoundSpec ReadSound(const Description& description) {
         if (modifier && sound.layers.empty()) w.Fail("comes before any tone or noise");
         if (modifier && v != "filter" && !givenForLayer.insert(v).second)
             w.Fail("is given twice for one layer");
-        LayerSpec* layer = sound.layers.empty() ? nullptr : &sound.layers.back();
+        LayerPlan* layer = sound.layers.empty() ? nullptr : &sound.layers.back();
         if (v == "sound") {
             sound.output = w.Word(0);
             if (!IsSoundName(sound.output))
@@ -217,7 +217,7 @@ SoundSpec ReadSound(const Description& description) {
             loopLine = s.line;
             w.End(1);
         } else if (v == "tone") {
-            LayerSpec tone;
+            LayerPlan tone;
             tone.line = s.line;
             tone.wave = static_cast<Wave>(w.Choice(0, {"sine", "square", "saw", "triangle"}));
             tone.from = tone.to = w.Number(1, 1, 20000);
@@ -227,7 +227,7 @@ SoundSpec ReadSound(const Description& description) {
             sound.layers.push_back(tone);
             givenForLayer.clear();
         } else if (v == "noise") {
-            LayerSpec noise;
+            LayerPlan noise;
             noise.line = s.line;
             noise.noise = true;
             noise.colour = static_cast<NoiseColour>(w.Choice(0, {"white", "brown"}));

@@ -38,14 +38,14 @@ enum class Wave { Sine, Square, Saw, Triangle };
 enum class NoiseColour { White, Brown };
 enum class Sweep { Linear, Exponential };
 
-struct EnvelopeSpec {
+struct EnvelopePlan {
     enum class Kind { Flat, Adsr, Hit, Points };
     Kind kind = Kind::Flat;
     double attack = 0, decay = 0, sustain = 1, release = 0; // seconds; sustain a level
     std::vector<std::pair<double, double>> points;          // (seconds, level), times rising
 };
 
-struct FilterSpec {
+struct FilterPlan {
     enum class Kind { LowPass, HighPass, BandPass };
     Kind kind = Kind::LowPass;
     double from = 0, to = 0; // Hz at the layer's start and end
@@ -53,7 +53,7 @@ struct FilterSpec {
     int line = 0;
 };
 
-struct LayerSpec {
+struct LayerPlan {
     bool noise = false;
     Wave wave = Wave::Sine;
     double from = 0, to = 0; // Hz
@@ -63,18 +63,18 @@ struct LayerSpec {
     double start = 0;
     std::optional<double> end; // seconds; the end of the sound unless given
     double gain = 0;           // dB
-    EnvelopeSpec envelope;
-    std::vector<FilterSpec> filters;
+    EnvelopePlan envelope;
+    std::vector<FilterPlan> filters;
     int line = 0;
 };
 
-struct SoundSpec {
+struct SoundPlan {
     std::string output; // relative to the content folder: Sounds/<event>/<name>.wav
     int rate = 22050;   // Chosen: 22050 Hz, 16-bit, mono WAV. Effects have little above 10 kHz.
     double length = 0;  // seconds
     double loop = 0;    // the crossfade of a loop, in seconds; 0 for a sound played once
     std::optional<double> peak; // dB
-    std::vector<LayerSpec> layers;
+    std::vector<LayerPlan> layers;
 };
 
 // Whether a description is of a sound rather than a picture: it has a `sound`, `tone` or
@@ -84,6 +84,6 @@ bool IsSoundDescription(const Description& description);
 // Throws std::runtime_error naming the description's file and line on any mistake: an unknown
 // statement or word, a number that is not one or out of its range, a missing output name, one
 // outside Sounds/ or not a .wav.
-SoundSpec ReadSound(const Description& description);
+SoundPlan ReadSound(const Description& description);
 
 } // namespace content

@@ -29,8 +29,8 @@ std::int16_t ToSample(double level) {
     return static_cast<std::int16_t>(std::lround(std::clamp(level, -1.0, 1.0) * 32767));
 }
 
-void Synth::AddLayer(const LayerSpec& layer, std::vector<double>& mix) const {
-    const int rate = spec_.rate;
+void Synth::AddLayer(const LayerPlan& layer, std::vector<double>& mix) const {
+    const int rate = plan_.rate;
     const std::size_t first = std::min(SampleAt(layer.start, rate), mix.size());
     const std::size_t last =
         layer.end ? std::min(SampleAt(*layer.end, rate), mix.size()) : mix.size();
@@ -38,7 +38,7 @@ void Synth::AddLayer(const LayerSpec& layer, std::vector<double>& mix) const {
     const std::size_t count = last - first;
     const Envelope envelope(layer.envelope, static_cast<double>(count) / rate);
     std::vector<Filter> filters;
-    for (const FilterSpec& filter : layer.filters) filters.emplace_back(filter, rate);
+    for (const FilterPlan& filter : layer.filters) filters.emplace_back(filter, rate);
     Oscillator oscillator(layer.wave);
     Noise noise(layer.colour, layer.seed, rate);
     const double gain = FromDecibels(layer.gain);
@@ -59,12 +59,12 @@ void Synth::AddLayer(const LayerSpec& layer, std::vector<double>& mix) const {
 }
 
 std::vector<double> Synth::Mix() const {
-    const std::size_t length = SampleAt(spec_.length, spec_.rate);
-    const std::size_t fade = spec_.loop > 0 ? SampleAt(spec_.loop, spec_.rate) : 0;
+    const std::size_t length = SampleAt(plan_.length, plan_.rate);
+    const std::size_t fade = plan_.loop > 0 ? SampleAt(plan_.loop, plan_.rate) : 0;
     // A loop is made longer by its crossfade, and that tail is laid over its start: the last
     // sample is followed, going round, by what the layers made right after it.
     std::vector<double> mix(length + fade, 0.0);
-    for (const LayerSpec& layer : spec_.layers) AddLayer(layer, mix);
+    for (const LayerPlan& layer : plan_.layers) AddLayer(layer, mix);
     for (std::size_t i = 0; i < fade; ++i) {
         // Chosen: The wind's loop. Equal power: the two ends are unrelated noise, whose levels
         // add as squares, so the loudness holds across the join.
@@ -72,11 +72,11 @@ std::vector<double> Synth::Mix() const {
         mix[i] = mix[i] * std::sin(in) + mix[length + i] * std::cos(in);
     }
     mix.resize(length);
-    if (spec_.peak) {
+    if (plan_.peak) {
         double loudest = 0;
         for (double level : mix) loudest = std::max(loudest, std::abs(level));
         if (loudest > 0) {
-            const double scale = FromDecibels(*spec_.peak) / loudest;
+            const double scale = FromDecibels(*plan_.peak) / loudest;
             for (double& level : mix) level *= scale;
         }
     }
@@ -91,7 +91,7 @@ std::vector<std::int16_t> Synth::Samples() const {
 }
 
 std::filesystem::path MakeSound(const Description& description, const std::filesystem::path& root) {
-    const SoundSpec sound = ReadSound(description);
+    const SoundPlan sound = ReadSound(description);
     const std::filesystem::path path = root / sound.output;
     std::filesystem::create_directories(path.parent_path());
     platform::SaveWav(Synth(sound).Samples(), sound.rate, path.string());

@@ -18,16 +18,16 @@ std::int16_t ToSample(double level);
 
 class Synth {
 public:
-    explicit Synth(SoundSpec spec) : spec_(std::move(spec)) {}
+    explicit Synth(SoundPlan plan) : plan_(std::move(plan)) {}
 
     // The levels of the finished sound, length × rate of them.
     std::vector<double> Mix() const;
     std::vector<std::int16_t> Samples() const;
 
 private:
-    void AddLayer(const LayerSpec& layer, std::vector<double>& mix) const;
+    void AddLayer(const LayerPlan& layer, std::vector<double>& mix) const;
 
-    SoundSpec spec_;
+    SoundPlan plan_;
 };
 
 // Makes the sound a description names and writes it under `root` as a WAV; returns the file
