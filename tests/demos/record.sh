@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# Records the demos of this folder anew with the real programs under Xvfb, played by xdotool:
-#   first_monster_defeated   brontide_1024x768: up to a slab of weak spot, three F, a stroke down
-#   death_on_red             brontide_1024x768: straight into a red monster
-#   tallest_monster          brontide_1024x768: up to the tallest shipped monster and onto it,
-#                            clinging (timed blind: at 1920 x 1080 he gets 25 cells up it)
-#   tallest_monster_1920x1080  the same in brontide_fullscreen on a 1920 x 1080 desktop
-# Each folder gets the demo (demo.dem), the monsters it was made with (Monsters/) and the closing
-# line its playback must print (ends), made from the frames of the demo and from the History.ini
-# the recording run saved, not from a playback. tests/e2e/demos.sh plays them; bench/ times the
-# tallest monster's two. Run it after a change that alters what the game does:
-#   tests/demos/record.sh build/game
+# Records the demos of this folder anew:
+#   first_monster_defeated     the first shipped monster fought from the game's start until it is
+#                              defeated and the next one rises (12 charged strokes, no F)
+#   tallest_monster            the tallest shipped monster climbed from the ground to its highest
+#                              weak spot, 555 cells up, resting on its shelves, and that spot struck
+#                              until it gives way
+#   tallest_monster_1920x1080  the same climb on a 1920 x 1080 screen, for brontide_fullscreen
+#   death_on_red               brontide_1024x768 under Xvfb, played by xdotool: straight into a
+#                              red monster
+# The fights and climbs are played by the code player of the route tests (route-demo, through the
+# game's own recorder: a person cannot hold a nine-minute climb frame-true twice); the death is
+# played by hand through the real program. Each folder gets the demo (demo.dem), the monsters it
+# was made with (Monsters/) and the closing line its playback must print (ends), made from the
+# recording run (its frames and the defeats it counted), not from a playback. tests/e2e/demos.sh
+# plays them in the real programs; bench/ times the tallest monster's two. Run it after a change
+# that alters what the game does:
+#   tests/demos/record.sh build
 source "$(dirname "$0")/../e2e/lib.sh"
 here=$(realpath "$(dirname "$0")")
-game=$(realpath "${1:-build/game}")
+build=$(realpath "${1:-build}")
+game=$build/game
 content=$(realpath "$here/../../content")
 
 # Starts a recording in a fresh program folder with the given monsters (files to copy);
@@ -48,58 +55,42 @@ finish_recording() {
 }
 
 start_xvfb 1024x768
-convert -size 80x1 xc:white /tmp/demos-target.gif
-convert -size 40x30 "xc:rgb(255,0,0)" /tmp/demos-ember.gif
-
-# The slab stands 256 cells to the right; walking covers 0.4 cells a frame.
-cp /tmp/demos-target.gif "/tmp/01 Target 0.gif"
-cp /tmp/demos-ember.gif "/tmp/02 Ember 0.gif"
-start_recording first_monster_defeated brontide_1024x768 "/tmp/01 Target 0.gif" "/tmp/02 Ember 0.gif"
-xdotool keydown Right
-sleep 15
-xdotool keyup Right
-sleep 0.5
-for _ in 1 2 3; do
-  press_key f
-  sleep 0.1
-done
-xdotool keydown z
-sleep 1.6
-xdotool keydown Down
-sleep 0.1
-xdotool keyup z
-sleep 0.1
-xdotool keyup Down
-sleep 6
-finish_recording
-
-cp /tmp/demos-ember.gif "/tmp/01 Ember 0.gif"
+convert -size 40x30 "xc:rgb(255,0,0)" "/tmp/01 Ember 0.gif"
 start_recording death_on_red brontide_1024x768 "/tmp/01 Ember 0.gif"
 xdotool keydown Right
 sleep 16
 xdotool keyup Right
 sleep 2
 finish_recording
-rm -f /tmp/demos-target.gif /tmp/demos-ember.gif "/tmp/01 Target 0.gif" "/tmp/02 Ember 0.gif" \
-  "/tmp/01 Ember 0.gif"
-
-# The tallest monster drops in and stands; he walks up to it and climbs its grip, clinging.
-climb() {
-  xdotool keydown Right
-  sleep "$1"
-  xdotool keydown x keydown Up
-  sleep 25
-  xdotool keyup Right keyup Up keyup x
-  sleep 1
-}
-tallest=$(ls "$content"/Monsters/*Old_Colossus*.gif)
-start_recording tallest_monster brontide_1024x768 "$tallest"
-climb 8
-finish_recording
+rm -f "/tmp/01 Ember 0.gif"
 stop_xvfb
 
-start_xvfb 1920x1080
-start_recording tallest_monster_1920x1080 brontide_fullscreen "$tallest"
-climb 8
-finish_recording
+# The code player's fights, in the headless game: route-demo prints the closing line last.
+route_demo() { # name, monster files, then route-demo's options
+  local name=$1 folder
+  folder=$(mktemp -d)
+  shift
+  while [ "$1" != "--" ]; do
+    cp "$1" "$folder/"
+    shift
+  done
+  shift
+  "$build/tools/route-demo" --images "$game/images" "$@" "$folder" "$folder/demo.dem" \
+    >"$folder/out.txt" || fail "$name: $(cat "$folder/out.txt")"
+  rm -rf "${here:?}/$name"
+  mkdir -p "$here/$name/Monsters"
+  cp "$folder/demo.dem" "$here/$name/"
+  cp "$folder"/*.gif "$here/$name/Monsters/"
+  tail -n 1 "$folder/out.txt" >"$here/$name/ends"
+  echo "$name: $(head -n 1 "$folder/out.txt"); $(cat "$here/$name/ends"); $(wc -c <"$folder/demo.dem") bytes"
+  rm -rf "$folder"
+}
+
+first=$(ls "$content"/Monsters/01\ *.gif)
+second=$(ls "$content"/Monsters/02\ *.gif)
+tallest=$(ls "$content"/Monsters/*Old_Colossus*.gif)
+route_demo first_monster_defeated "$first" "$second" --
+route_demo tallest_monster "$tallest" -- --highest --weak-spots 1
+route_demo tallest_monster_1920x1080 "$tallest" -- --highest --weak-spots 1 --screen 1920x1080 \
+  --program brontide_fullscreen
 echo "done"

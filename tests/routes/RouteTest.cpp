@@ -2,6 +2,7 @@
 // of every monster is reached by climbing from the ground on both sides along the route the
 // survey finds, and struck with a charged sword; and the first monster is fought until it is
 // defeated, weak spot after weak spot, never with F.
+#include "routeplay/Fighter.h"
 #include "routeplay/RouteTrial.h"
 #include "shell/HeadlessGame.h"
 
@@ -15,9 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,10 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using game::MonsterSurvey;
-using routes::Cell;
 using routes::Keys;
-using routes::RouteFollower;
-using routes::View;
 
 std::vector<std::string> ShippedMonsters() {
     std::vector<std::string> files;
@@ -198,45 +194,6 @@ TEST_P(RidingAFloater, StrikesEachWeakSpotFromItsTopWhileItMoves) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, RidingAFloater, testing::ValuesIn(ShippedFloaters()), TestName);
 
-// A way over the monster to the ground beyond its other end, by the cells he can stand or cling
-// on: a new player who wants the other side climbs over. Empty when there is none.
-MonsterSurvey::Route WayOver(const MonsterSurvey& survey, Cell from, MonsterSurvey::Side to) {
-    const int w = survey.Width(), h = survey.Height(), m = MonsterSurvey::kMargin;
-    const auto index = [&](Cell c) {
-        return static_cast<std::size_t>(c.y + 1) * (w + 2 * m) + (c.x + m);
-    };
-    const auto solid = [&](int x, int y) {
-        return y >= h || game::IsSolidRole(survey.RoleAt(x, y));
-    };
-    std::vector<int> parent(static_cast<std::size_t>(w + 2 * m) * (h + 1), -2);
-    std::vector<Cell> queue{from};
-    parent[index(from)] = -1;
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const Cell c = queue[head];
-        const bool beyond = to == MonsterSurvey::Side::Right ? c.x >= w : c.x < 0;
-        if (beyond && c.y == h - 1) {
-            MonsterSurvey::Route route;
-            route.found = true;
-            for (int at = static_cast<int>(head); at >= 0;
-                 at = parent[index(queue[static_cast<std::size_t>(at)])])
-                route.steps.push_back(
-                    {queue[static_cast<std::size_t>(at)], MonsterSurvey::MoveKind::Step});
-            std::reverse(route.steps.begin(), route.steps.end());
-            route.steps.front().kind = MonsterSurvey::MoveKind::Start;
-            return route;
-        }
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const Cell n{c.x + dx, c.y + dy};
-                if ((dx == 0 && dy == 0) || !survey.Usable(n) || parent[index(n)] != -2) continue;
-                if (dx != 0 && dy != 0 && solid(n.x, c.y) && solid(c.x, n.y)) continue;
-                parent[index(n)] = static_cast<int>(head);
-                queue.push_back(n);
-            }
-    }
-    return {};
-}
-
 class Fight : public RouteGame {
 protected:
     // Plays the first monster from the game's start until it is defeated or the swordsman dies,
@@ -252,71 +209,15 @@ protected:
         Start();
         Frame();
         ASSERT_EQ(M().mFileName, fs::path(first).filename().string());
-
-        const auto settled = [this] {
-            const game::clsMonster& m = M();
-            return m.mState == 2 && m.mAngryCounter == 0 && m.mSY == 0 &&
-                   std::floor(m.mY) + m.mHeight == 1;
-        };
-        const long limit = 200000;
-        while (M().mState != 3 && trial.Frames() < limit) {
-            ASSERT_TRUE(View().alive) << "the swordsman died after " << strikes << " strikes";
-            if (!settled()) { // rising, kicked up or shaking: hold on and wait
-                trial.HeldKeys().Hold(View().hanging ? std::set<std::uint8_t>{routes::kX}
-                                                     : std::set<std::uint8_t>{});
-                trial.Step();
-                continue;
-            }
-            const MonsterSurvey survey = trial.LiveSurvey();
-            const routes::ManView man = View();
-            const bool ground = man.standing && man.cell.y == survey.Height() - 1;
-            if (!survey.Usable(man.cell)) {
-                // On the ground away from the monster: walk up to it; otherwise wait to land.
-                std::set<std::uint8_t> keys;
-                if (ground && man.cell.x < 0) keys.insert(routes::kRight);
-                if (ground && man.cell.x >= survey.Width()) keys.insert(routes::kLeft);
-                trial.HeldKeys().Hold(keys);
-                trial.Step();
-                continue;
-            }
-            RouteFollower* done = nullptr;
-            const bool wrongSide =
-                side && ground &&
-                (*side == MonsterSurvey::Side::Right ? man.cell.x < 0
-                                                     : man.cell.x >= survey.Width());
-            if (wrongSide) {
-                MonsterSurvey::Route over = WayOver(survey, man.cell, *side);
-                ASSERT_TRUE(over.found) << "no way over the monster from " << man.cell.x;
-                ++crossings;
-                trial.Follow(survey, -1, std::move(over), done, 20000);
-                continue;
-            }
-            // The nearest weak spot still standing.
-            int best = -1;
-            MonsterSurvey::Route route;
-            for (int s = 0; s < static_cast<int>(survey.WeakSpots().size()); ++s) {
-                MonsterSurvey::Route r = survey.RouteFrom(man.cell, s);
-                if (r.found && (best < 0 || r.steps.size() < route.steps.size())) {
-                    best = s;
-                    route = std::move(r);
-                }
-            }
-            ASSERT_GE(best, 0) << "no weak spot can be reached from " << man.cell.x << ", "
-                               << man.cell.y << " after " << strikes << " strikes";
-            const std::string failure = trial.Follow(survey, best, route, done, 20000);
-            ASSERT_EQ(failure, "") << "after " << strikes << " strikes";
-            if (!settled()) continue;
-            const std::int32_t index = M().mMonsterMoveIndex;
-            int frames = 0;
-            if (routes::ChargeAndStrike(
-                    trial.HeldKeys(), done->Route().dx, done->Route().dy, View().hanging,
-                    [this] { trial.Step(); }, frames))
-                ++strikes;
-            if (M().mMonsterMoveIndex != index) ++weakSpotsGone;
-        }
+        if (side) fighter.FromSide(*side);
+        ASSERT_EQ(fighter.Fight([] { return false; }, 200000), "");
         trial.UseKeys(Keys());
+        strikes = fighter.Strikes();
+        weakSpotsGone = fighter.WeakSpotsGone();
+        crossings = fighter.Crossings();
     }
 
+    routes::Fighter fighter{trial};
     int strikes = 0, weakSpotsGone = 0, crossings = 0;
 };
 
