@@ -112,7 +112,8 @@ void Additions::BeforeKeys() {
     pads_.Frame(platform::ReadPads());
     if (demo_) demo_->BeforeKeys();
     // This frame begins play: the sounds are there before the monster comes on.
-    if (game::gStateWanted == 1 && game::gStateNow != 1) sounds_.Begin();
+    if (game::gStateWanted == 1 && game::gStateNow != 1 && (!demo_ || demo_->Sounds()))
+        sounds_.Begin();
 }
 
 void Additions::AfterFrame() {

@@ -22,6 +22,8 @@ public:
     // Where History.ini is to be read from instead of the progress home; nothing for there.
     virtual std::optional<std::string> HistoryReadPath() { return std::nullopt; }
     virtual bool SavesProgress() { return true; }
+    // Whether the sound effects play.
+    virtual bool Sounds() { return true; }
 };
 
 } // namespace additions

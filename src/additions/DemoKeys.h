@@ -7,20 +7,27 @@
 #pragma once
 
 #include "additions/Demo.h"
+#include "platform/window/KeyboardState.h"
 
 #include <array>
 #include <cstdint>
 
 namespace additions {
 
+// Added: The viewer's keys. Screenshot (F12) and Mute (M) act on the machine the game runs on,
+// not on the game: a demo leaves them out, and a playback takes them from the viewer's keyboard,
+// so watching a run neither writes its recorder's screenshots nor flips the viewer's sound.
+constexpr std::array<std::uint8_t, 2> kViewerKeys{platform::vk::F12, 'M'};
+
 class DemoKeys {
 public:
     // A new start of the game: its keyboard begins with every key up and no toggle set.
     void Reset() { last_.fill(0); }
 
-    // Recording: the table as this frame reads it (256 bytes).
+    // Recording: the table as this frame reads it (256 bytes), but the viewer's keys.
     DemoFrameKeys Take(const std::uint8_t* table);
-    // Playback: the table this frame must read, from its frame keys (256 bytes).
+    // Playback: the table this frame must read, from its frame keys (256 bytes); the viewer's
+    // keys keep their bytes.
     void Give(const DemoFrameKeys& keys, std::uint8_t* table);
 
 private:

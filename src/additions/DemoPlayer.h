@@ -29,6 +29,8 @@ public:
     void ScreenSize(std::int32_t& pWidth, std::int32_t& pHeight) override;
     std::optional<std::string> HistoryReadPath() override;
     bool SavesProgress() override { return false; }
+    // Chosen: A timedemo is silent. Unpaced, a fight's sounds would come many times too fast.
+    bool Sounds() override { return pace_ == Pace::Normal; }
     void BeforeKeys() override;
     void AfterFrame() override;
 

@@ -224,6 +224,24 @@ TEST_F(DemoInGame, PlaybackWritesNoProgressAndEscEndsIt) {
         << report.summary;
 }
 
+// Screenshot and Mute belong to whoever runs the program: the demo leaves them out, and its
+// playback takes them from the viewer's keyboard, where the rest of it is ignored.
+TEST_F(DemoInGame, ScreenshotAndMuteAreTheViewers) {
+    WriteMonster(folder / "Monsters" / "01 Stone 0.gif");
+    Record("Right@0-300 F12@50-52 M@60-62", 400);
+    added->Shots().Flush();
+    EXPECT_EQ(added->Shots().Written().size(), 1u) << "the recorder's own screenshot";
+    const std::string demo = Contents(demoPath);
+    EXPECT_EQ(demo.find("F12"), std::string::npos) << demo;
+    EXPECT_EQ(demo.find(" M"), std::string::npos) << demo;
+
+    DemoPlayer::Report report;
+    PlayBack(400, report, "F12@200-202 Left@150-250");
+    EXPECT_EQ(report.astray, "") << "the viewer's keys changed the playback";
+    added->Shots().Flush();
+    ASSERT_EQ(added->Shots().Written().size(), 1u) << "the viewer's F12 alone takes a shot";
+}
+
 // A playback whose game goes another way than the recording's is reported with the first
 // difference at the try's end: here the demo's outcome is not the one its keys lead to.
 TEST_F(DemoInGame, APlaybackThatGoesAnotherWayIsReported) {

@@ -3,6 +3,8 @@
 // sound tests of tests/sound_effects hear them.
 #include "additions/SoundEffects.h"
 #include "additions/Additions.h"
+#include "additions/DemoPlayer.h"
+#include "platform/system/Clock.h"
 
 #include "SoundFolder.h"
 #include "SoundsInGame.h"
@@ -252,6 +254,34 @@ TEST_F(SoundsInGame, MMutesAndUnmutesDuringPlay) {
     Frame();
     EXPECT_TRUE(Sounds().Begun());
     EXPECT_TRUE(Sounds().Muted());
+}
+
+// A demo watched at the normal pace sounds as the game did; a timedemo, which runs the frames as
+// fast as they go, is silent.
+TEST_F(SoundsInGame, ATimedemoIsSilent) {
+    testing_support::WriteSoundsFolder(folder);
+    additions::Demo demo;
+    demo.screenWidth = desktopWidth;
+    demo.screenHeight = desktopHeight;
+    demo.tries.resize(1);
+    demo.tries[0].runs = {{100, {}}};
+    for (const auto pace :
+         {additions::DemoPlayer::Pace::Normal, additions::DemoPlayer::Pace::Unpaced}) {
+        const bool timedemo = pace == additions::DemoPlayer::Pace::Unpaced;
+        {
+            additions::DemoPlayer player(demo, pace);
+            Install();
+            added->SetDemo(&player);
+            Start();
+            Frames(3);
+            EXPECT_EQ(Sounds().Begun(), !timedemo) << (timedemo ? "timedemo" : "playback");
+            EXPECT_EQ(Sounds().Sets(), timedemo ? 0 : 11);
+            session.Stop();
+            game::InstallHooks(nullptr);
+            added.reset();
+        }
+        platform::SetClock(&clock); // the timedemo's own clock went with it
+    }
 }
 
 TEST_F(SoundsInGame, TheSoundsGoWhenTheGameEnds) {

@@ -19,9 +19,9 @@ struct NamedKey {
     const char* name;
     std::uint8_t code;
 };
-constexpr NamedKey kKeys[] = {{"Left", 37},  {"Right", 39}, {"Up", 38},   {"Down", 40},
-                              {"Space", 32}, {"C", 67},     {"X", 88},    {"Z", 90},
-                              {"F", 70},     {"Esc", 27},   {"Enter", 13}};
+constexpr NamedKey kKeys[] = {{"Left", 37},  {"Right", 39}, {"Up", 38}, {"Down", 40}, {"Space", 32},
+                              {"C", 67},     {"X", 88},     {"Z", 90},  {"F", 70},    {"Esc", 27},
+                              {"Enter", 13}, {"F12", 0x7B}, {"M", 77}};
 
 bool ReadNumber(const std::string& text, int& value) {
     if (text.empty() || text.size() > 6 ||
