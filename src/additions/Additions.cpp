@@ -110,6 +110,9 @@ Additions::~Additions() {
 
 void Additions::BeforeKeys() {
     pads_.Frame(platform::ReadPads());
+    // Play ends with no Esc of the game's and no other try asked for: the window was closed (or
+    // the program told to end) since the last frame.
+    if (demo_ && game::gStateNow == 1 && game::gStateWanted == 2 && !retryWanted_) demo_->Closed();
     if (demo_) demo_->BeforeKeys();
     // This frame begins play: the sounds are there before the monster comes on.
     if (game::gStateWanted == 1 && game::gStateNow != 1 && (!demo_ || demo_->Sounds()))

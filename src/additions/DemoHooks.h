@@ -15,6 +15,8 @@ public:
 
     // After the controller has pressed its keys, before the frame takes its snapshot.
     virtual void BeforeKeys() {}
+    // The game is ending from outside it: its window was closed, or the program told to end.
+    virtual void Closed() {}
     virtual void AfterFrame() {}
     // A start of the game: the seed it drew, and the one it is to use.
     virtual std::uint64_t StartSeed(std::uint64_t pDrawn) { return pDrawn; }

@@ -119,6 +119,15 @@ void DemoPlayer::BeforeKeys() {
     platform::SetKeyboardState(table);
 }
 
+void DemoPlayer::Closed() {
+    const bool inTry = try_ >= 1 && try_ <= demo_.tries.size();
+    if (!inTry || stopped_ || frame_ >= demo_.tries[try_ - 1].Frames()) return;
+    // The recording's own Esc ends its try a frame before the last one recorded.
+    if (lastGiven_.held[vk::Escape] || lastGiven_.tapped[vk::Escape]) return;
+    stopped_ = true;
+    stoppedBy_ = "closing the game";
+}
+
 void DemoPlayer::AfterFrame() {
     if (clock_) clock_->Advance(std::chrono::milliseconds(20));
     if (const auto outcome = CurrentOutcome()) outcome_ = outcome;
@@ -162,7 +171,7 @@ DemoPlayer::Report DemoPlayer::Finish() {
         "Demo played: " + std::to_string(framesPlayed_) + " of " + std::to_string(frames) +
         " frames, " + std::to_string(std::min(try_, demo_.tries.size())) + " of " +
         std::to_string(demo_.tries.size()) + (demo_.tries.size() == 1 ? " try" : " tries") +
-        (stopped_ ? ", stopped by Esc" : "") +
+        (stopped_ ? std::string(", stopped by ") + stoppedBy_ : "") +
         "; monsters left: " + std::to_string(game::gMonstersLeft) +
         "; defeats: " + std::to_string(defeats_);
     char timing[160];

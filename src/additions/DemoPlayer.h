@@ -32,6 +32,8 @@ public:
     // Chosen: A timedemo is silent. Unpaced, a fight's sounds would come many times too fast.
     bool Sounds() override { return pace_ == Pace::Normal; }
     void BeforeKeys() override;
+    // Mended: A playback whose window is closed stops, as with Esc; it did not go astray.
+    void Closed() override;
     void AfterFrame() override;
 
     // What the playback came to, once the game has ended.
@@ -58,7 +60,8 @@ private:
     std::uint32_t inRun_ = 0;
     DemoFrameKeys lastGiven_;
     std::optional<DemoOutcome> outcome_;
-    bool stopped_ = false; // Esc ended the playback
+    bool stopped_ = false; // the viewer ended the playback
+    const char* stoppedBy_ = "Esc";
     std::string astray_;
     std::uint64_t framesPlayed_ = 0;
     std::int64_t defeats_ = 0;

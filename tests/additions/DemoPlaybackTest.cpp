@@ -201,27 +201,40 @@ TEST_F(DemoInGame, AnotherTryIsATryOfItsOwn) {
     EXPECT_EQ(Contents(folder / "History.ini"), "01 Beaten 0.gif,0\r\n");
 }
 
-TEST_F(DemoInGame, PlaybackWritesNoProgressAndEscEndsIt) {
+// The viewer ends a playback at once, well before the demo's end, with Esc or by closing the
+// window; it stopped, it did not go another way.
+TEST_F(DemoInGame, PlaybackWritesNoProgressAndTheViewerEndsIt) {
     WriteMonster(folder / "Monsters" / "01 Stone 0.gif");
     Record("Right@0-300", 400);
     const additions::DemoFile file = additions::ReadDemoFile(demoPath.string());
     ASSERT_TRUE(file.demo) << file.problem;
-    DemoPlayer player(*file.demo, DemoPlayer::Pace::Normal);
-    Install(&player);
-    Start();
-    Frames(100);
-    EXPECT_EQ(game::TrySaveRoster(), std::nullopt);
-    EXPECT_FALSE(fs::exists(folder / "History.ini")) << "playback saved the progress";
-    // The viewer's Esc ends the game at once, well before the demo's end.
-    Press(vk::Escape);
-    Frames(2);
-    EXPECT_EQ(game::gStateNow, 2);
-    session.Stop();
-    const DemoPlayer::Report report = player.Finish();
-    EXPECT_EQ(report.astray, "");
-    EXPECT_NE(report.summary.find("Demo played: 102 of 402 frames, 1 of 1 try, stopped by Esc"),
-              std::string::npos)
-        << report.summary;
+    const struct {
+        const char* how;
+        std::function<void()> end;
+        const char* summary;
+    } cases[] = {
+        {"Esc", [this] { Press(vk::Escape); },
+         "Demo played: 102 of 402 frames, 1 of 1 try, stopped by Esc"},
+        {"the window closed", [] { game::FrmMain().Unload(); }, // as its close button does
+         "Demo played: 102 of 402 frames, 1 of 1 try, stopped by closing the game"},
+    };
+    for (const auto& c : cases) {
+        DemoPlayer player(*file.demo, DemoPlayer::Pace::Normal);
+        Install(&player);
+        Start();
+        Frames(100);
+        EXPECT_EQ(game::TrySaveRoster(), std::nullopt);
+        EXPECT_FALSE(fs::exists(folder / "History.ini")) << "playback saved the progress";
+        c.end();
+        Frames(2);
+        EXPECT_EQ(game::gStateNow, 2) << c.how;
+        session.Stop();
+        Release(vk::Escape);
+        const DemoPlayer::Report report = player.Finish();
+        EXPECT_EQ(report.astray, "") << c.how;
+        EXPECT_NE(report.summary.find(c.summary), std::string::npos)
+            << c.how << ": " << report.summary;
+    }
 }
 
 // Screenshot and Mute belong to whoever runs the program: the demo leaves them out, and its

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Demos in the real programs: a run recorded with --record plays back with --timedemo and --play
-# to the end it had, without touching History.ini, and Esc ends a playback; the other program
+# to the end it had, without touching History.ini, and Esc or closing the window ends a playback; the other program
 # plays it too, on a desktop of another size; the demos of tests/demos (a defeat of the first
 # monster, a death on red, the tallest monster at two sizes) end as they were recorded; and a demo
 # that cannot be played is refused before the first frame with a message and status 2.
 source "$(dirname "$0")/lib.sh"
+here=$(realpath "$(dirname "$0")")
 program=$(realpath "$1")
 fullscreen=$(realpath "$2")
 demos=$(realpath "$3")
@@ -86,6 +87,19 @@ status=$?
 grep -q "^Demo played: [0-9]* of $frames frames, 1 of 1 try, stopped by Esc;" out.txt ||
   fail "Esc in play: $(cat out.txt)"
 echo "Esc ends a playback"
+
+# So does closing its window, as a window manager's close button asks.
+ALSOFT_DRIVERS=null "$PROGRAM" --play run.dem >out.txt 2>err.txt &
+GAME_PID=$!
+sleep 1.5
+game_window
+python3 "$here/close_window.py" "$WIN_ID" || fail "cannot ask the window to close"
+wait_for_exit "$GAME_PID" 3
+status=$?
+[ "$status" -eq 0 ] || fail "closing the window in play: exit status $status: $(cat err.txt)"
+grep -q "^Demo played: [0-9]* of $frames frames, 1 of 1 try, stopped by closing the game;" out.txt ||
+  fail "closing the window in play: $(cat out.txt)"
+echo "closing the window ends a playback"
 
 # The refusals, each before the first frame.
 refuse() { # what, demo file, expected message (a grep pattern)
