@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Demos in the real programs: a run recorded with --record plays back with --timedemo and --play
-# to the end it had, without touching History.ini, and Esc or closing the window ends a playback; the other program
-# plays it too, on a desktop of another size; the demos of tests/demos (a defeat of the first
-# monster, a death on red, the tallest monster at two sizes) end as they were recorded; and a demo
-# that cannot be played is refused before the first frame with a message and status 2.
+# to the end it had, without touching History.ini, and Esc or closing the window ends a
+# playback; the other program plays it too, on a desktop of another size; the demos of
+# tests/demos (a defeat of the first monster, a death on red, the tallest monster climbed at two
+# sizes) end as they were recorded; and a demo that cannot be played is refused before the first
+# frame with a message and status 2.
 source "$(dirname "$0")/lib.sh"
 here=$(realpath "$(dirname "$0")")
 program=$(realpath "$1")
