@@ -1,6 +1,9 @@
 #include "additions/DemoCommand.h"
 
 #include "additions/DemoGame.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/window/Form.h"
+#include "platform/window/Screen.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +18,18 @@ namespace {
 
 // Far beyond a day of play; a larger file is no demo, and is not read into memory.
 constexpr std::uintmax_t kMaxDemoBytes = 64u << 20;
+
+// Whether a field of this screen's size is larger than the desktop either way. No display: no
+// (the game says so itself when it starts).
+bool LargerThanDesktop(std::int32_t width, std::int32_t height) {
+    try {
+        platform::EnsureVideo();
+    } catch (const platform::RuntimeError&) {
+        return false;
+    }
+    return width > platform::ScreenWidthTwips() / platform::TwipsPerPixelX() ||
+           height > platform::ScreenHeightTwips() / platform::TwipsPerPixelY();
+}
 
 } // namespace
 
@@ -62,6 +77,10 @@ int DemoCommand::Prepare(const Options& options, Additions& added, const std::st
         std::fprintf(stderr, "%s%s\n", refused.c_str(), difference.c_str());
         return 2;
     }
+    // Added: A demo from a larger screen plays in a window, its field shrunk to fit the desktop,
+    // rather than full screen with its edges cut off.
+    if (!platform::Headless() && LargerThanDesktop(file.demo->screenWidth, file.demo->screenHeight))
+        platform::SetWindowedPreference(true);
     timed_ = options.demo == Options::DemoMode::Timedemo;
     player_ = std::make_unique<DemoPlayer>(
         std::move(*file.demo), timed_ ? DemoPlayer::Pace::Unpaced : DemoPlayer::Pace::Normal);

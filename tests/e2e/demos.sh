@@ -135,8 +135,21 @@ grep -q "^Demo played: $frames of $frames frames" <<<"$OUT" || fail "the full-sc
 echo "the full-screen program on 1280 x 1024 plays it too"
 stop_xvfb
 
-# The demos recorded with the program itself: each ends in the state it was recorded in.
+# A demo of a larger screen than the desktop plays in a window with all of its field, shrunk.
 start_xvfb 1024x768
+rm -rf Monsters && cp -r "$demos/tallest_monster_1920x1080/Monsters" Monsters
+ALSOFT_DRIVERS=null "$WORK/$(basename "$fullscreen")" --play "$demos/tallest_monster_1920x1080/demo.dem" \
+  >out.txt 2>err.txt &
+GAME_PID=$!
+sleep 2
+game_window
+[ "$WIN_W" -le 1024 ] && [ "$WIN_H" -le 768 ] && [ "$WIN_W" -ge 1000 ] ||
+  fail "a 1920 x 1080 demo on a 1024 x 768 desktop: a ${WIN_W}x$WIN_H window"
+python3 "$here/close_window.py" "$WIN_ID" || fail "cannot ask the window to close"
+wait_for_exit "$GAME_PID" 3 || fail "the larger demo's playback: $(cat err.txt)"
+echo "a 1920 x 1080 demo on a 1024 x 768 desktop plays in a ${WIN_W}x$WIN_H window"
+
+# The demos of real play in tests/demos: each ends in the state it was recorded in.
 for demo in "$demos"/*/; do
   name=$(basename "$demo")
   rm -rf Monsters && cp -r "$demo/Monsters" Monsters
