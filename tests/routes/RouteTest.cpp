@@ -230,6 +230,33 @@ TEST_F(Fight, TheFirstMonsterIsDefeatedWithTheKeyboardAlone) {
     EXPECT_EQ(strikes, 12) << "four full strikes a weak spot";
 }
 
+// Aimed at the highest weak spot (the climb the demos show), the code player climbs the tallest
+// shipped monster past the lower ones to the top one, and that is the one that gives way.
+TEST_F(RouteGame, AimedHighestTheTallestMonsterIsClimbedToItsTopWeakSpot) {
+    std::vector<std::string> files = ShippedMonsters();
+    ASSERT_FALSE(files.empty());
+    const std::string tallest = *std::max_element(
+        files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+            return MonsterSurvey::FromFile(a).Height() < MonsterSurvey::FromFile(b).Height();
+        });
+    const MonsterSurvey survey = MonsterSurvey::FromFile(tallest);
+    ASSERT_GE(survey.WeakSpots().size(), 2u);
+    int top = 0;
+    for (const auto& spot : survey.WeakSpots())
+        top = std::max(top, survey.Height() - spot.topLeft.y);
+    StartHeldStill(tallest);
+    if (HasFatalFailure()) return;
+
+    routes::Fighter fighter(trial);
+    fighter.AimAt(routes::Fighter::Aim::Highest);
+    ASSERT_EQ(fighter.Fight([&] { return fighter.WeakSpotsGone() >= 1; }, 100000), "");
+    EXPECT_EQ(fighter.WeakSpotsGone(), 1);
+    const MonsterSurvey live = trial.LiveSurvey();
+    ASSERT_EQ(live.WeakSpots().size(), survey.WeakSpots().size() - 1);
+    for (const auto& spot : live.WeakSpots())
+        EXPECT_LT(live.Height() - spot.topLeft.y, top) << "a higher weak spot is still standing";
+}
+
 // A new player: a person's timing (see Keys), from the game's start, the sword alone, once
 // climbing from the tail and once from the head.
 class NewPlayer : public Fight, public testing::WithParamInterface<MonsterSurvey::Side> {};
