@@ -2,6 +2,7 @@
 
 #include "additions/DemoGame.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/UserFolders.h"
 #include "platform/window/Form.h"
 #include "platform/window/Screen.h"
 
@@ -18,6 +19,19 @@ namespace {
 
 // Far beyond a day of play; a larger file is no demo, and is not read into memory.
 constexpr std::uintmax_t kMaxDemoBytes = 64u << 20;
+
+// Why a demo cannot be written to path, or "" when it can: its folder must exist and be writable,
+// and the path must not be a folder.
+std::string CannotWrite(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::is_directory(path, error)) return "it is a folder";
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    if (!fs::is_directory(folder, error)) return "there is no folder " + folder;
+    if (!platform::FolderWritable(folder)) return "the folder " + folder + " cannot be written";
+    return "";
+}
 
 // Whether a field of this screen's size is larger than the desktop either way. No display: no
 // (the game says so itself when it starts).
@@ -54,6 +68,13 @@ int DemoCommand::Prepare(const Options& options, Additions& added, const std::st
     case Options::DemoMode::None:
         return 0;
     case Options::DemoMode::Record:
+        // Mended: A demo that could not be written was said only after the whole run was
+        // played; a file that cannot be written is refused before the game starts.
+        if (const std::string problem = CannotWrite(options.demoFile); !problem.empty()) {
+            std::fprintf(stderr, "Cannot record the demo %s: %s\n", options.demoFile.c_str(),
+                         problem.c_str());
+            return 2;
+        }
         recorder_ = std::make_unique<DemoRecorder>(options.demoFile, program);
         added.SetDemo(recorder_.get());
         return 0;

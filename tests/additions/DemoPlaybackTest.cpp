@@ -2,6 +2,7 @@
 // frames (every field of the dump and the play field's pixels), for a monster of each movement
 // family; another try after death comes back as a try of its own; the keyboard is ignored in
 // playback but Esc; nothing is saved; and a demo the game cannot play is refused before it starts.
+#include "ActingAsNobody.h"
 #include "additions/Additions.h"
 #include "additions/DemoCommand.h"
 #include "golden/GoldenRun.h"
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -342,6 +344,56 @@ TEST_F(DemoInGame, ADemoTheGameCannotPlayIsRefusedBeforeItStarts) {
     Install(nullptr);
     additions::DemoCommand command;
     EXPECT_EQ(command.Prepare(options, *added, "brontide_fullscreen"), 0);
+}
+
+// A recording that could not be written at the end is refused before the game starts, rather
+// than after the whole run has been played.
+TEST_F(DemoInGame, ARecordingThatCannotBeWrittenIsRefusedBeforeItStarts) {
+    const fs::path readOnly = elsewhere / "read-only";
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms(0555));
+    const struct {
+        const char* what;
+        fs::path file;
+        std::string problem; // "" when it is taken
+    } cases[] = {
+        {"a folder", elsewhere, "it is a folder"},
+        {"in a folder that is not there", elsewhere / "none" / "run.dem",
+         "there is no folder " + (elsewhere / "none").string()},
+        {"in a read-only folder", readOnly / "run.dem",
+         "the folder " + readOnly.string() + " cannot be written"},
+        {"a new file in a folder that can be written", elsewhere / "run.dem", ""},
+    };
+    for (const auto& c : cases) {
+        additions::Options options;
+        options.demo = additions::Options::DemoMode::Record;
+        options.demoFile = c.file.string();
+        Install(nullptr);
+        additions::DemoCommand command;
+        testing::internal::CaptureStderr();
+        int status = 0;
+        {
+            // Root writes anywhere: the read-only folder is tried as nobody.
+            std::optional<testing_support::ActingAsNobody> nobody;
+            if (c.file.parent_path() == readOnly) nobody.emplace();
+            if (nobody && nobody->Failed()) {
+                nobody.reset();
+                testing::internal::GetCapturedStderr();
+                GTEST_SKIP() << "running as root, and cannot act as nobody here";
+            }
+            status = command.Prepare(options, *added, "brontide_fullscreen");
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (c.problem.empty()) {
+            EXPECT_EQ(status, 0) << c.what << ": " << err;
+            EXPECT_EQ(err, "") << c.what;
+            continue;
+        }
+        EXPECT_EQ(status, 2) << c.what;
+        EXPECT_EQ(err, "Cannot record the demo " + c.file.string() + ": " + c.problem + "\n")
+            << c.what;
+    }
+    fs::permissions(readOnly, fs::perms(0755));
 }
 
 TEST(DemoOptions, EachDemoOptionTakesItsFile) {

@@ -126,6 +126,16 @@ refuse "another picture" run.dem \
   "^Cannot play the demo run.dem: its monster 2, \"02 Target 0.gif\", is another picture"
 mv target.gif "Monsters/02 Target 0.gif"
 
+# A recording that could not be written is refused before the game starts, not after the run.
+ALSOFT_DRIVERS=null "$PROGRAM" --record "$WORK/none/run.dem" >out.txt 2>err.txt &
+GAME_PID=$!
+wait_for_exit "$GAME_PID" 5
+status=$?
+[ "$status" -eq 2 ] || fail "--record into a missing folder: exit status $status"
+grep -q "^Cannot record the demo $WORK/none/run.dem: there is no folder $WORK/none$" err.txt ||
+  fail "--record into a missing folder: $(cat err.txt)"
+echo "refused, a recording into a missing folder: $(cat err.txt)"
+
 # The other program, on a larger desktop, plays the demo on the screen it was recorded on.
 stop_xvfb
 start_xvfb 1280x1024
