@@ -76,31 +76,33 @@ took=$(echo "$(date +%s.%N) - $start" | bc)
 [ "$(echo "$took >= $frames * 0.02 * 0.9" | bc)" = 1 ] || fail "play took $took s for $frames frames"
 [ -f History.ini ] && fail "the playback wrote History.ini"
 
+# Starts a playback of run.dem in the background (GAME_PID) and gives it time to open.
+start_playback() {
+  ALSOFT_DRIVERS=null "$PROGRAM" --play run.dem >out.txt 2>err.txt &
+  GAME_PID=$!
+  sleep 1.5
+}
+# The playback ends as the viewer ended it: status 0 and ", stopped by HOW" in its closing line.
+expect_stopped() { # what, how
+  wait_for_exit "$GAME_PID" 3
+  local status=$?
+  [ "$status" -eq 0 ] || fail "$1: exit status $status: $(cat err.txt)"
+  grep -q "^Demo played: [0-9]* of $frames frames, 1 of 1 try, stopped by $2;" out.txt ||
+    fail "$1: $(cat out.txt)"
+  echo "$1 ends a playback"
+}
+
 # Esc ends a playback, and other keys do nothing to it.
-ALSOFT_DRIVERS=null "$PROGRAM" --play run.dem >out.txt 2>err.txt &
-GAME_PID=$!
-sleep 1.5
+start_playback
 press_key Left
 press_key Escape
-wait_for_exit "$GAME_PID" 3
-status=$?
-[ "$status" -eq 0 ] || fail "Esc in play: exit status $status: $(cat err.txt)"
-grep -q "^Demo played: [0-9]* of $frames frames, 1 of 1 try, stopped by Esc;" out.txt ||
-  fail "Esc in play: $(cat out.txt)"
-echo "Esc ends a playback"
+expect_stopped "Esc" "Esc"
 
 # So does closing its window, as a window manager's close button asks.
-ALSOFT_DRIVERS=null "$PROGRAM" --play run.dem >out.txt 2>err.txt &
-GAME_PID=$!
-sleep 1.5
+start_playback
 game_window
 python3 "$here/close_window.py" "$WIN_ID" || fail "cannot ask the window to close"
-wait_for_exit "$GAME_PID" 3
-status=$?
-[ "$status" -eq 0 ] || fail "closing the window in play: exit status $status: $(cat err.txt)"
-grep -q "^Demo played: [0-9]* of $frames frames, 1 of 1 try, stopped by closing the game;" out.txt ||
-  fail "closing the window in play: $(cat out.txt)"
-echo "closing the window ends a playback"
+expect_stopped "closing the window" "closing the game"
 
 # The refusals, each before the first frame.
 refuse() { # what, demo file, expected message (a grep pattern)
@@ -127,14 +129,11 @@ refuse "another picture" run.dem \
 mv target.gif "Monsters/02 Target 0.gif"
 
 # A recording that could not be written is refused before the game starts, not after the run.
-ALSOFT_DRIVERS=null "$PROGRAM" --record "$WORK/none/run.dem" >out.txt 2>err.txt &
-GAME_PID=$!
-wait_for_exit "$GAME_PID" 5
-status=$?
-[ "$status" -eq 2 ] || fail "--record into a missing folder: exit status $status"
-grep -q "^Cannot record the demo $WORK/none/run.dem: there is no folder $WORK/none$" err.txt ||
-  fail "--record into a missing folder: $(cat err.txt)"
-echo "refused, a recording into a missing folder: $(cat err.txt)"
+play record "$WORK/none/run.dem"
+[ "$STATUS" -eq 2 ] || fail "--record into a missing folder: exit status $STATUS"
+grep -q "^Cannot record the demo $WORK/none/run.dem: there is no folder $WORK/none$" <<<"$ERR" ||
+  fail "--record into a missing folder: $ERR"
+echo "refused, a recording into a missing folder: $ERR"
 
 # The other program, on a larger desktop, plays the demo on the screen it was recorded on.
 stop_xvfb
