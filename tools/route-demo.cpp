@@ -1,17 +1,20 @@
 // Records a fight of the code player as a demo, through the game's own recorder:
 //
 //     route-demo [--screen WxH] [--program NAME] [--seed N] [--highest] [--weak-spots N]
-//                [--after FRAMES] [--images DIR] MONSTERS OUT.dem
+//                [--into-red] [--after FRAMES] [--images DIR] MONSTERS OUT.dem
 //
 // The headless game starts with the pictures of the folder MONSTERS, on a desktop of WxH (1024 x
 // 768 unless told), from seed N (1), and the code player fights the first monster from the start,
 // with the keyboard alone: it climbs the survey's routes to the nearest weak spot still standing
 // (with --highest, the highest: the longest climb) and strikes it with a charged sword, until N
-// weak spots have given way (3, a defeat). It lets go of the keys, watches FRAMES more frames
-// (200) and presses Esc; the demo names the program NAME (brontide_1024x768). A long fight
-// played frame by frame and by the game's own recorder plays back in the real programs with
+// weak spots have given way (3, a defeat). With --into-red he climbs the same way, but the first
+// time he clings above red with nothing solid between (a burning vent crossed holding on), he lets
+// go and falls into it: a new player's death on red. Then it lets go of the keys, watches FRAMES
+// more frames (200) and presses Esc; the demo names the program NAME (brontide_1024x768). A long
+// fight played frame by frame and by the game's own recorder plays back in the real programs with
 // --play and --timedemo. The last line on standard output is the one such a playback prints at
-// its end. Status 1 when the fight went wrong (the swordsman died, no route), 2 on a usage error.
+// its end. Status 1 when the fight went wrong (the swordsman died, no route, no fall into red), 2 on a
+// usage error.
 #include "additions/Additions.h"
 #include "additions/DemoCommand.h"
 #include "additions/DemoGame.h"
@@ -20,8 +23,12 @@
 #include "routeplay/RouteTrial.h"
 #include "shell/GameHooks.h"
 #include "shell/HeadlessSession.h"
+#include "shell/frmMain.h"
 #include "shell/modMain.h"
+#include "world/ColourRole.h"
+#include "world/clsMan.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +49,7 @@ struct Options {
     std::string program = "brontide_1024x768";
     std::uint64_t seed = 1;
     bool highest = false;
+    bool intoRed = false;
     int weakSpots = 3;
     int after = 200;
     std::string images = GAME_IMAGES_DIR;
@@ -52,8 +60,8 @@ int Usage(const std::string& problem) {
     std::fprintf(stderr,
                  "route-demo: %s\n"
                  "usage: route-demo [--screen WxH] [--program NAME] [--seed N] [--highest]\n"
-                 "                  [--weak-spots N] [--after FRAMES] [--images DIR] MONSTERS "
-                 "OUT.dem\n",
+                 "                  [--weak-spots N] [--into-red] [--after FRAMES] [--images DIR]\n"
+                 "                  MONSTERS OUT.dem\n",
                  problem.c_str());
     return 2;
 }
@@ -70,6 +78,19 @@ bool Number(const char* text, long long low, long long high, long long& value) {
     char* end = nullptr;
     value = std::strtoll(text, &end, 10);
     return end != text && *end == '\0' && value >= low && value <= high;
+}
+
+// He clings where letting go drops him onto red: nothing solid between him and it.
+bool OverRed() {
+    const routes::ManView man = routes::View();
+    if (!man.alive || !man.hanging) return false;
+    game::frmMain& field = game::FrmMain();
+    const double x = field.mMan->mX, y = std::floor(field.mMan->mY);
+    for (double below = y + 1; below <= 0; ++below) { // the ground is row 1
+        const std::int32_t colour = field.GetColour(x, below);
+        if (colour != -2) return game::IsRed(colour);
+    }
+    return false;
 }
 
 // Plays the fight and writes the demo; the status.
@@ -107,8 +128,17 @@ int Record(const Options& options) {
     }
     routes::Fighter fighter(trial);
     if (options.highest) fighter.AimAt(routes::Fighter::Aim::Highest);
-    const std::string failure =
-        fighter.Fight([&] { return fighter.WeakSpotsGone() >= options.weakSpots; }, 400000);
+    std::string failure = fighter.Fight(
+        [&] { return options.intoRed ? OverRed() : fighter.WeakSpotsGone() >= options.weakSpots; },
+        400000);
+    if (failure.empty() && options.intoRed) {
+        trial.UseKeys(routes::Keys()); // every key let go: he drops
+        for (int i = 0; i < 500 && routes::View().alive; ++i) trial.Step();
+        const game::clsMan& man = *game::FrmMain().mMan;
+        if (routes::View().alive ||
+            !game::IsRed(game::FrmMain().GetColour(man.mX, std::floor(man.mY) + 1)))
+            failure = "he let go above red and did not fall into it";
+    }
     if (!failure.empty()) {
         game::InstallHooks(nullptr);
         std::fprintf(stderr, "route-demo: the fight went wrong: %s\n", failure.c_str());
@@ -158,6 +188,8 @@ int main(int argc, char** argv) {
         long long n = 0, m = 0;
         if (arg == "--highest") {
             options.highest = true;
+        } else if (arg == "--into-red") {
+            options.intoRed = true;
         } else if (arg == "--screen" && hasValue) {
             const std::string size = argv[++i];
             const std::size_t x = size.find('x');

@@ -74,6 +74,12 @@ std::string Fighter::Fight(const std::function<bool()>& done, long limit) {
     const long end = trial_.Frames() + limit;
     const game::clsMonster& monster = trial_.Monster();
     const auto after = [this] { return " after " + std::to_string(strikes_) + " strikes"; };
+    // done() is asked before every frame, on a route too: a fight may be over half-way up one.
+    trial_.LeaveRouteWhen(done);
+    struct Unwatch {
+        RouteTrial& trial;
+        ~Unwatch() { trial.LeaveRouteWhen(nullptr); }
+    } unwatch{trial_};
     while (monster.mState != 3 && !done()) {
         if (trial_.Frames() >= end) return "out of time" + after();
         if (!View().alive) return "the swordsman died" + after();
@@ -112,6 +118,7 @@ std::string Fighter::Fight(const std::function<bool()>& done, long limit) {
             return "no weak spot can be reached from " + std::to_string(man.cell.x) + ", " +
                    std::to_string(man.cell.y) + after();
         const std::string failure = trial_.Follow(survey, spot, route, arrived, 20000);
+        if (failure == RouteTrial::kLeftRoute) continue;
         if (!failure.empty()) return failure + after();
         if (!Settled()) continue;
         const std::int32_t index = monster.mMonsterMoveIndex;

@@ -88,6 +88,7 @@ std::string RouteTrial::Follow(const MonsterSurvey& survey, int spot, MonsterSur
                                RouteFollower*& done, int limit) {
     follower_ = std::make_unique<RouteFollower>(survey, std::move(route));
     for (int frame = 0; frame < limit; ++frame) {
+        if (leave_ && leave_()) return kLeftRoute;
         const RouteFollower::Status status = follower_->Step(keys_);
         // ROUTE_TRACE=1 in the environment writes every frame of a climb to stderr, for
         // working out why one fails.

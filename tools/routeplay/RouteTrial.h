@@ -7,6 +7,7 @@
 #include "routeplay/RouteFollower.h"
 #include "world/MonsterSurvey.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,11 @@ public:
     // The monster's body as it is now (cut flesh and spent weak spots included), surveyed.
     MonsterSurvey LiveSurvey();
 
+    // Asked before every frame of a route being followed: true leaves the route there and
+    // Follow returns kLeftRoute (a fight that is over the moment something happens on the way).
+    void LeaveRouteWhen(std::function<bool()> leave) { leave_ = std::move(leave); }
+    static constexpr const char* kLeftRoute = "left the route";
+
     // Follows the route (planning again from wherever the game puts him off it) until he rests
     // on a place to strike weak spot `spot` from (any spot of -1 just to the route's end);
     // done is the follower that got there. Returns "" or what went wrong.
@@ -65,6 +71,7 @@ private:
     game::HeadlessSession& session_;
     Keys keys_;
     std::unique_ptr<RouteFollower> follower_;
+    std::function<bool()> leave_;
     long frames_ = 0;
 };
 
