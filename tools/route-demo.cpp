@@ -13,8 +13,8 @@
 // more frames (200) and presses Esc; the demo names the program NAME (brontide_1024x768). A long
 // fight played frame by frame and by the game's own recorder plays back in the real programs with
 // --play and --timedemo. The last line on standard output is the one such a playback prints at
-// its end. Status 1 when the fight went wrong (the swordsman died, no route, no fall into red), 2 on a
-// usage error.
+// its end. Status 1 when the fight went wrong (the swordsman died, no route, no fall into red), 2
+// on a usage error.
 #include "additions/Additions.h"
 #include "additions/DemoCommand.h"
 #include "additions/DemoGame.h"
@@ -131,6 +131,8 @@ int Record(const Options& options) {
     std::string failure = fighter.Fight(
         [&] { return options.intoRed ? OverRed() : fighter.WeakSpotsGone() >= options.weakSpots; },
         400000);
+    if (failure.empty() && options.intoRed && !OverRed())
+        failure = "the monster was defeated before he clung above red";
     if (failure.empty() && options.intoRed) {
         trial.UseKeys(routes::Keys()); // every key let go: he drops
         for (int i = 0; i < 500 && routes::View().alive; ++i) trial.Step();
