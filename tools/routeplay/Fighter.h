@@ -26,9 +26,9 @@ public:
     void FromSide(MonsterSurvey::Side side) { side_ = side; }
     void AimAt(Aim aim) { aim_ = aim; }
 
-    // Fights the monster on the field until done() says so (asked before each frame he moves, on a route
-    // too), the monster is defeated, or the frames run out: "" when it stopped for the first two, else what
-    // went wrong (the swordsman died, no route, out of time).
+    // Fights the monster on the field until done() says so (asked before each frame he moves, on a
+    // route too), the monster is defeated, or the frames run out: "" when it stopped for the first
+    // two, else what went wrong (the swordsman died, no route, out of time).
     std::string Fight(const std::function<bool()>& done, long limit);
 
     int Strikes() const { return strikes_; }
