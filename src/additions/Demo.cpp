@@ -21,6 +21,10 @@ constexpr std::string_view kMagic = "brontide-demo";
 constexpr std::uint32_t kMaxRun = 999999999;
 // A name quoted in a message is cut after this many bytes.
 constexpr std::size_t kMaxQuoted = 40;
+// Mended: A demo's screen size. The largest screen a demo may name, either way: a desktop's size
+// (a 16K one is 15360 wide). The field is drawn at this size; a larger one is refused here rather
+// than ending the playback in a memory error.
+constexpr std::int32_t kMaxScreen = 16384;
 
 struct NamedKey {
     std::uint8_t key;
@@ -179,12 +183,12 @@ private:
         const auto within = [](std::string_view text, std::int32_t& value) {
             const auto number = ReadNumber<std::int32_t>(text);
             value = number.value_or(0);
-            return value >= 1 && value <= 65535;
+            return value >= 1 && value <= kMaxScreen;
         };
         if (!Is("screen") || size.size() != 3 || !within(size[1], demo.screenWidth) ||
             !within(size[2], demo.screenHeight))
-            return Fail("expected \"screen WIDTH HEIGHT\" (1 to 65535 pixels each), found " +
-                        DemoQuote(Line()));
+            return Fail("expected \"screen WIDTH HEIGHT\" (1 to " + std::to_string(kMaxScreen) +
+                        " pixels each), found " + DemoQuote(Line()));
         ++at_;
         return true;
     }

@@ -131,6 +131,9 @@ TEST(DemoFormat, ADamagedDemoIsRefusedAtTheLineThatShowsIt) {
         {"cut at a try's end", lines(13), 14, "cut short"},
         {"cut in the middle of a line", lines(10) + "3", 11, "goes past the try's end"},
         {"a screen of no size", lines(2) + "screen 0 768\n", 3, "screen WIDTH HEIGHT"},
+        // Drawn at 32767 x 32767, the field ran out of memory in the middle of the playback.
+        {"a screen larger than any desktop", lines(2) + "screen 1024 32767\n", 3,
+         "(1 to 16384 pixels each), found \"screen 1024 32767\""},
         {"a short hash", lines(3) + "monster 12345 x.gif\n", 4, "16 hex digits"},
         {"a bad escape", lines(3) + "monster 0123456789abcdef x%2.gif\n", 4, "bad %-escape"},
         {"a try of no frames", lines(6) + "try 1 0\n", 7, "at least one frame"},
