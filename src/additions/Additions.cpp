@@ -140,6 +140,7 @@ void Additions::AfterFrame() {
 }
 
 void Additions::Event(game::GameEvent pEvent, double pX, double pY) {
+    if (demo_ && !demo_->EventsSound()) return;
     sounds_.Play(pEvent, pX, pY);
 }
 

@@ -26,6 +26,8 @@ public:
     virtual bool SavesProgress() { return true; }
     // Whether the sound effects play.
     virtual bool Sounds() { return true; }
+    // Whether the game's events sound now (the wind goes on either way).
+    virtual bool EventsSound() { return true; }
 };
 
 } // namespace additions

@@ -16,8 +16,9 @@ namespace additions {
 
 // Added: The viewer's keys. Screenshot (F12) and Mute (M) act on the machine the game runs on,
 // not on the game: a demo leaves them out, and a playback takes them from the viewer's keyboard,
-// so watching a run neither writes its recorder's screenshots nor flips the viewer's sound.
-constexpr std::array<std::uint8_t, 2> kViewerKeys{platform::vk::F12, 'M'};
+// so watching a run neither writes its recorder's screenshots nor flips the viewer's sound. Tab,
+// which the game does not read, fast-forwards a playback.
+constexpr std::array<std::uint8_t, 3> kViewerKeys{platform::vk::F12, 'M', platform::vk::Tab};
 
 class DemoKeys {
 public:

@@ -35,11 +35,16 @@ DemoPlayer::DemoPlayer(Demo demo, Pace pace) : demo_(std::move(demo)), pace_(pac
         // stay up for the frames they stayed up when recorded.
         clock_ = std::make_unique<platform::ManualClock>(platform::timeGetTime(), platform::Now());
         platform::SetClock(clock_.get());
+    } else {
+        outerClock_ = &platform::CurrentClock();
+        fast_ = std::make_unique<platform::FastClock>(*outerClock_);
+        platform::SetClock(fast_.get());
     }
 }
 
 DemoPlayer::~DemoPlayer() {
     if (clock_) platform::SetClock(nullptr);
+    if (fast_) platform::SetClock(outerClock_);
     if (!historyPath_.empty()) {
         std::error_code ignored;
         std::filesystem::remove(historyPath_, ignored);
@@ -96,6 +101,8 @@ void DemoPlayer::BeforeKeys() {
     if (framesPlayed_ == 0) started_ = std::chrono::steady_clock::now();
     std::uint8_t table[256];
     platform::GetKeyboardState(table);
+    // Added: Fast-forward. The viewer's Tab, read before the demo's keys take the table over.
+    if (fast_) fast_->SetRate((table[vk::Tab] & 0x80) != 0 ? kFastForward : 1);
     // Esc, the one key of the keyboard's (or the controller's quit hold) that counts: down now,
     // and not by the demo's doing.
     if ((table[vk::Escape] & 0x80) != 0 && !lastGiven_.held[vk::Escape] && game::gStateNow == 1 &&

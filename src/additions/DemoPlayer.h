@@ -2,7 +2,8 @@
 // and each frame the keys the recording read, in place of the keyboard's and the controller's;
 // only Esc (or the controller's quit hold) still ends the game. Nothing is saved. Each try's end
 // is held against the one recorded. Unpaced, the game's clock moves on 20 ms a frame instead of
-// with the wall: the frames run as fast as they can and see the time they saw when recorded.
+// with the wall: the frames run as fast as they can and see the time they saw when recorded. At
+// the normal pace, Tab held plays it kFastForward times as fast.
 #pragma once
 
 #include "additions/Demo.h"
@@ -20,6 +21,8 @@ namespace additions {
 class DemoPlayer : public DemoHooks {
 public:
     enum class Pace { Normal, Unpaced };
+    // Added: Fast-forward. How many times as fast a playback runs while the viewer holds Tab.
+    static constexpr std::uint32_t kFastForward = 8;
     DemoPlayer(Demo demo, Pace pace);
     ~DemoPlayer() override;
     DemoPlayer(const DemoPlayer&) = delete;
@@ -31,6 +34,9 @@ public:
     bool SavesProgress() override { return false; }
     // Chosen: A timedemo is silent. Unpaced, a fight's sounds would come many times too fast.
     bool Sounds() override { return pace_ == Pace::Normal; }
+    // Fast-forwarded, the events would sound many times too fast as well: they are left out.
+    bool EventsSound() override { return !FastForward(); }
+    bool FastForward() const { return fast_ && fast_->Rate() > 1; }
     void BeforeKeys() override;
     // Mended: A playback whose window is closed stops, as with Esc; it did not go astray.
     void Closed() override;
@@ -51,6 +57,8 @@ private:
     Demo demo_;
     Pace pace_;
     std::unique_ptr<platform::ManualClock> clock_;
+    std::unique_ptr<platform::FastClock> fast_; // at the normal pace, over the clock before it
+    platform::Clock* outerClock_ = nullptr;
     DemoKeys keys_;
     std::string historyPath_;
     std::size_t try_ = 0;      // the try being played, from 1; 0 before the first

@@ -257,6 +257,40 @@ TEST_F(DemoInGame, ScreenshotAndMuteAreTheViewers) {
     ASSERT_EQ(added->Shots().Written().size(), 1u) << "the viewer's F12 alone takes a shot";
 }
 
+// Tab held fast-forwards a playback: the game's clock runs eight times as fast (its frames come
+// eight times as often) while the frames themselves, and so the run, stay the recording's.
+TEST_F(DemoInGame, TabFastForwardsThePlaybackToTheSameEnd) {
+    WriteMonster(folder / "Monsters" / "01 Stone 0.gif");
+    const std::vector<std::string> recorded = Record("Right@0-300 Space@100-110", 400);
+    const additions::DemoFile file = additions::ReadDemoFile(demoPath.string());
+    ASSERT_TRUE(file.demo) << file.problem;
+    DemoPlayer player(*file.demo, DemoPlayer::Pace::Normal);
+    Install(&player);
+    const auto frameTime = [this] {
+        const std::uint32_t before = platform::timeGetTime();
+        Frame();
+        return platform::timeGetTime() - before;
+    };
+    Start();
+    Frames(50);
+    EXPECT_EQ(frameTime(), 20u);
+    Press(vk::Tab);
+    Frame();
+    EXPECT_TRUE(player.FastForward());
+    EXPECT_EQ(frameTime(), 20u * DemoPlayer::kFastForward);
+    Frames(200);
+    Release(vk::Tab);
+    Frame();
+    EXPECT_FALSE(player.FastForward());
+    EXPECT_EQ(frameTime(), 20u);
+    for (int frame = 0; frame < 500 && game::gStateNow != 2; ++frame) Frame();
+    session.Stop();
+    const DemoPlayer::Report report = player.Finish();
+    EXPECT_EQ(report.astray, "") << "fast-forward changed the run";
+    EXPECT_NE(report.summary.find("Demo played: 402 of 402 frames"), std::string::npos)
+        << report.summary;
+}
+
 // A playback whose game goes another way than the recording's is reported with the first
 // difference at the try's end: here the demo's outcome is not the one its keys lead to.
 TEST_F(DemoInGame, APlaybackThatGoesAnotherWayIsReported) {

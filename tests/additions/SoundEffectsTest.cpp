@@ -256,15 +256,21 @@ TEST_F(SoundsInGame, MMutesAndUnmutesDuringPlay) {
     EXPECT_TRUE(Sounds().Muted());
 }
 
+// A demo of 100 frames with no key held, recorded on a screen of this size.
+additions::Demo KeylessDemo(int width, int height) {
+    additions::Demo demo;
+    demo.screenWidth = width;
+    demo.screenHeight = height;
+    demo.tries.resize(1);
+    demo.tries[0].runs = {{100, {}}};
+    return demo;
+}
+
 // A demo watched at the normal pace sounds as the game did; a timedemo, which runs the frames as
 // fast as they go, is silent.
 TEST_F(SoundsInGame, ATimedemoIsSilent) {
     testing_support::WriteSoundsFolder(folder);
-    additions::Demo demo;
-    demo.screenWidth = desktopWidth;
-    demo.screenHeight = desktopHeight;
-    demo.tries.resize(1);
-    demo.tries[0].runs = {{100, {}}};
+    const additions::Demo demo = KeylessDemo(desktopWidth, desktopHeight);
     for (const auto pace :
          {additions::DemoPlayer::Pace::Normal, additions::DemoPlayer::Pace::Unpaced}) {
         const bool timedemo = pace == additions::DemoPlayer::Pace::Unpaced;
@@ -282,6 +288,31 @@ TEST_F(SoundsInGame, ATimedemoIsSilent) {
         }
         platform::SetClock(&clock); // the timedemo's own clock went with it
     }
+}
+
+// Fast-forwarded with Tab, a playback's events would sound eight times too often: they are left
+// out until Tab is let go.
+TEST_F(SoundsInGame, AFastForwardedPlaybackLeavesTheEventsOut) {
+    testing_support::WriteSoundsFolder(folder);
+    const additions::Demo demo = KeylessDemo(desktopWidth, desktopHeight);
+    additions::DemoPlayer player(demo, additions::DemoPlayer::Pace::Normal);
+    Install();
+    added->SetDemo(&player);
+    Start();
+    Frames(3);
+    game::kelBassSounds* jump = Sounds().SetOf(GameEvent::Jump);
+    ASSERT_NE(jump, nullptr);
+    Press(9); // Tab
+    Frame();
+    added->Event(GameEvent::Jump, 0, 0);
+    EXPECT_EQ(jump->Sound(), nullptr) << "an event sounded while fast-forwarded";
+    Release(9);
+    Frame();
+    added->Event(GameEvent::Jump, 0, 0);
+    EXPECT_NE(jump->Sound(), nullptr) << "the events stayed silent after Tab was let go";
+    session.Stop();
+    game::InstallHooks(nullptr);
+    added.reset();
 }
 
 TEST_F(SoundsInGame, TheSoundsGoWhenTheGameEnds) {

@@ -3,8 +3,8 @@
 # to the end it had, without touching History.ini, and Esc or closing the window ends a
 # playback; the other program plays it too, on a desktop of another size; the demos of
 # tests/demos (a defeat of the first monster, a death on red, the tallest monster climbed at two
-# sizes) end as they were recorded; and a demo that cannot be played is refused before the first
-# frame with a message and status 2.
+# sizes) end as they were recorded, and Tab held fast-forwards one to the same end; and a demo
+# that cannot be played is refused before the first frame with a message and status 2.
 source "$(dirname "$0")/lib.sh"
 here=$(realpath "$(dirname "$0")")
 program=$(realpath "$1")
@@ -171,4 +171,22 @@ for demo in "$demos"/*/; do
     fail "$name: $(head -n 1 <<<"$OUT"), want $(cat "$demo/ends")"
   echo "$name: $OUT"
 done
+
+# Tab held fast-forwards a playback to the same end: the first monster's fight, 148 seconds at
+# the normal pace, ends well before (about 20 seconds on an idle machine; the limit leaves room
+# for a busy one).
+demo=$demos/first_monster_defeated
+rm -rf Monsters && cp -r "$demo/Monsters" Monsters
+start=$(date +%s.%N)
+ALSOFT_DRIVERS=null "$PROGRAM" --play "$demo/demo.dem" >out.txt 2>err.txt &
+GAME_PID=$!
+sleep 1.5
+xdotool keydown Tab
+wait_for_exit "$GAME_PID" 100
+status=$?
+xdotool keyup Tab
+[ "$status" -eq 0 ] || fail "fast-forward: exit status $status: $(cat err.txt)"
+[ "$(cat out.txt)" = "$(cat "$demo/ends")" ] ||
+  fail "fast-forward: $(cat out.txt), want $(cat "$demo/ends")"
+echo "fast-forwarded with Tab: $(cat out.txt) in $(echo "$(date +%s.%N) - $start" | bc) s"
 echo "PASS"

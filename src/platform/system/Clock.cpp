@@ -47,6 +47,34 @@ void ManualClock::Advance(std::chrono::microseconds step) {
     elapsed_ += step;
 }
 
+FastClock::FastClock(Clock& base)
+    : base_(base), baseMilliseconds_(base.Milliseconds()), ownMilliseconds_(baseMilliseconds_),
+      baseTime_(base.Now()), ownTime_(baseTime_) {}
+
+void FastClock::SetRate(std::uint32_t rate) {
+    if (rate == 0 || rate == rate_) return;
+    const std::uint32_t baseMilliseconds = base_.Milliseconds();
+    const TimePoint baseTime = base_.Now();
+    ownMilliseconds_ += (baseMilliseconds - baseMilliseconds_) * rate_;
+    ownTime_ += (baseTime - baseTime_) * rate_;
+    baseMilliseconds_ = baseMilliseconds;
+    baseTime_ = baseTime;
+    rate_ = rate;
+}
+
+std::uint32_t FastClock::Milliseconds() {
+    // Unsigned arithmetic wraps as the millisecond counter itself does.
+    return ownMilliseconds_ + (base_.Milliseconds() - baseMilliseconds_) * rate_;
+}
+
+void FastClock::Sleep(std::uint32_t milliseconds) {
+    base_.Sleep((milliseconds + rate_ - 1) / rate_); // a short wait is not lost to rounding
+}
+
+TimePoint FastClock::Now() {
+    return ownTime_ + (base_.Now() - baseTime_) * rate_;
+}
+
 void SetClock(Clock* clock) {
     gClock = clock;
 }

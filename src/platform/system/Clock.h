@@ -53,6 +53,28 @@ private:
     std::vector<std::uint32_t> sleeps_;
 };
 
+// A clock that runs `rate` times as fast as another: its readings move on rate milliseconds for
+// each of the other's, and its sleeps last a rate-th as long. A change of rate goes on from the
+// readings it has reached, so they never jump or go back.
+class FastClock : public Clock {
+public:
+    explicit FastClock(Clock& base);
+
+    void SetRate(std::uint32_t rate);
+    std::uint32_t Rate() const { return rate_; }
+
+    std::uint32_t Milliseconds() override;
+    void Sleep(std::uint32_t milliseconds) override;
+    TimePoint Now() override;
+
+private:
+    Clock& base_;
+    std::uint32_t rate_ = 1;
+    // At the last change of rate: the base clock's readings and this one's.
+    std::uint32_t baseMilliseconds_, ownMilliseconds_;
+    TimePoint baseTime_, ownTime_;
+};
+
 // The clock in use; nullptr puts the system clock back.
 void SetClock(Clock* clock);
 Clock& CurrentClock();
