@@ -131,15 +131,17 @@ int Record(const Options& options) {
     std::string failure = fighter.Fight(
         [&] { return options.intoRed ? OverRed() : fighter.WeakSpotsGone() >= options.weakSpots; },
         400000);
-    if (failure.empty() && options.intoRed && !OverRed())
-        failure = "the monster was defeated before he clung above red";
     if (failure.empty() && options.intoRed) {
-        trial.UseKeys(routes::Keys()); // every key let go: he drops
-        for (int i = 0; i < 500 && routes::View().alive; ++i) trial.Step();
-        const game::clsMan& man = *game::FrmMain().mMan;
-        if (routes::View().alive ||
-            !game::IsRed(game::FrmMain().GetColour(man.mX, std::floor(man.mY) + 1)))
-            failure = "he let go above red and did not fall into it";
+        if (!OverRed()) {
+            failure = "the monster was defeated before he clung above red";
+        } else {
+            trial.UseKeys(routes::Keys()); // every key let go: he drops
+            for (int i = 0; i < 500 && routes::View().alive; ++i) trial.Step();
+            const game::clsMan& man = *game::FrmMain().mMan;
+            if (routes::View().alive ||
+                !game::IsRed(game::FrmMain().GetColour(man.mX, std::floor(man.mY) + 1)))
+                failure = "he let go above red and did not fall into it";
+        }
     }
     if (!failure.empty()) {
         game::InstallHooks(nullptr);

@@ -28,7 +28,8 @@ std::string TemporaryHistoryPath() {
 
 } // namespace
 
-DemoPlayer::DemoPlayer(Demo demo, Pace pace) : demo_(std::move(demo)), pace_(pace) {
+DemoPlayer::DemoPlayer(Demo demo, Pace pace)
+    : demo_(std::move(demo)), pace_(pace), outerClock_(&platform::CurrentClock()) {
     if (pace_ == Pace::Unpaced) {
         // Chosen: The timedemo's clock. Unpaced, the game's clock moves on 20 ms a frame, not
         // with the wall: the frame loop never waits, and the title slides and the monster's name
@@ -36,15 +37,13 @@ DemoPlayer::DemoPlayer(Demo demo, Pace pace) : demo_(std::move(demo)), pace_(pac
         clock_ = std::make_unique<platform::ManualClock>(platform::timeGetTime(), platform::Now());
         platform::SetClock(clock_.get());
     } else {
-        outerClock_ = &platform::CurrentClock();
         fast_ = std::make_unique<platform::FastClock>(*outerClock_);
         platform::SetClock(fast_.get());
     }
 }
 
 DemoPlayer::~DemoPlayer() {
-    if (clock_) platform::SetClock(nullptr);
-    if (fast_) platform::SetClock(outerClock_);
+    platform::SetClock(outerClock_);
     if (!historyPath_.empty()) {
         std::error_code ignored;
         std::filesystem::remove(historyPath_, ignored);

@@ -57,8 +57,8 @@ private:
     Demo demo_;
     Pace pace_;
     std::unique_ptr<platform::ManualClock> clock_;
-    std::unique_ptr<platform::FastClock> fast_; // at the normal pace, over the clock before it
-    platform::Clock* outerClock_ = nullptr;
+    std::unique_ptr<platform::FastClock> fast_; // at the normal pace
+    platform::Clock* outerClock_;               // in use before the playback's own, and after
     DemoKeys keys_;
     std::string historyPath_;
     std::size_t try_ = 0;      // the try being played, from 1; 0 before the first

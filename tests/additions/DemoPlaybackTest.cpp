@@ -261,7 +261,7 @@ TEST_F(DemoInGame, ScreenshotAndMuteAreTheViewers) {
 // eight times as often) while the frames themselves, and so the run, stay the recording's.
 TEST_F(DemoInGame, TabFastForwardsThePlaybackToTheSameEnd) {
     WriteMonster(folder / "Monsters" / "01 Stone 0.gif");
-    const std::vector<std::string> recorded = Record("Right@0-300 Space@100-110", 400);
+    Record("Right@0-300 Space@100-110", 400);
     const additions::DemoFile file = additions::ReadDemoFile(demoPath.string());
     ASSERT_TRUE(file.demo) << file.problem;
     DemoPlayer player(*file.demo, DemoPlayer::Pace::Normal);

@@ -233,13 +233,17 @@ TEST_F(Fight, TheFirstMonsterIsDefeatedWithTheKeyboardAlone) {
 // Aimed at the highest weak spot (the climb the demos show), the code player climbs the tallest
 // shipped monster past the lower ones to the top one, and that is the one that gives way.
 TEST_F(RouteGame, AimedHighestTheTallestMonsterIsClimbedToItsTopWeakSpot) {
-    std::vector<std::string> files = ShippedMonsters();
-    ASSERT_FALSE(files.empty());
-    const std::string tallest = *std::max_element(
-        files.begin(), files.end(), [](const std::string& a, const std::string& b) {
-            return MonsterSurvey::FromFile(a).Height() < MonsterSurvey::FromFile(b).Height();
-        });
-    const MonsterSurvey survey = MonsterSurvey::FromFile(tallest);
+    std::string tallest;
+    std::optional<MonsterSurvey> tallestSurvey; // each picture surveyed once
+    for (const std::string& file : ShippedMonsters()) {
+        MonsterSurvey candidate = MonsterSurvey::FromFile(file);
+        if (!tallestSurvey || candidate.Height() > tallestSurvey->Height()) {
+            tallest = file;
+            tallestSurvey = std::move(candidate);
+        }
+    }
+    ASSERT_TRUE(tallestSurvey) << "no shipped monsters";
+    const MonsterSurvey& survey = *tallestSurvey;
     ASSERT_GE(survey.WeakSpots().size(), 2u);
     int top = 0;
     for (const auto& spot : survey.WeakSpots())

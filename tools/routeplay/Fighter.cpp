@@ -74,12 +74,6 @@ std::string Fighter::Fight(const std::function<bool()>& done, long limit) {
     const long end = trial_.Frames() + limit;
     const game::clsMonster& monster = trial_.Monster();
     const auto after = [this] { return " after " + std::to_string(strikes_) + " strikes"; };
-    // done() is asked before every frame, on a route too: a fight may be over half-way up one.
-    trial_.LeaveRouteWhen(done);
-    struct Unwatch {
-        RouteTrial& trial;
-        ~Unwatch() { trial.LeaveRouteWhen(nullptr); }
-    } unwatch{trial_};
     while (monster.mState != 3 && !done()) {
         if (trial_.Frames() >= end) return "out of time" + after();
         if (!View().alive) return "the swordsman died" + after();
@@ -109,7 +103,7 @@ std::string Fighter::Fight(const std::function<bool()>& done, long limit) {
             MonsterSurvey::Route over = WayOver(survey, man.cell, *side_);
             if (!over.found) return "no way over the monster from " + std::to_string(man.cell.x);
             ++crossings_;
-            trial_.Follow(survey, -1, std::move(over), arrived, 20000);
+            trial_.Follow(survey, -1, std::move(over), arrived, 20000, done);
             continue;
         }
         MonsterSurvey::Route route;
@@ -117,7 +111,8 @@ std::string Fighter::Fight(const std::function<bool()>& done, long limit) {
         if (spot < 0)
             return "no weak spot can be reached from " + std::to_string(man.cell.x) + ", " +
                    std::to_string(man.cell.y) + after();
-        const std::string failure = trial_.Follow(survey, spot, route, arrived, 20000);
+        // done() is asked before every frame, on a route too: a fight may be over half-way up one.
+        const std::string failure = trial_.Follow(survey, spot, route, arrived, 20000, done);
         if (failure == RouteTrial::kLeftRoute) continue;
         if (!failure.empty()) return failure + after();
         if (!Settled()) continue;

@@ -85,10 +85,11 @@ MonsterSurvey RouteTrial::LiveSurvey() {
 }
 
 std::string RouteTrial::Follow(const MonsterSurvey& survey, int spot, MonsterSurvey::Route route,
-                               RouteFollower*& done, int limit) {
+                               RouteFollower*& done, int limit,
+                               const std::function<bool()>& leave) {
     follower_ = std::make_unique<RouteFollower>(survey, std::move(route));
     for (int frame = 0; frame < limit; ++frame) {
-        if (leave_ && leave_()) return kLeftRoute;
+        if (leave && leave()) return kLeftRoute;
         const RouteFollower::Status status = follower_->Step(keys_);
         // ROUTE_TRACE=1 in the environment writes every frame of a climb to stderr, for
         // working out why one fails.

@@ -45,16 +45,15 @@ public:
     // The monster's body as it is now (cut flesh and spent weak spots included), surveyed.
     MonsterSurvey LiveSurvey();
 
-    // Asked before every frame of a route being followed: true leaves the route there and
-    // Follow returns kLeftRoute (a fight that is over the moment something happens on the way).
-    void LeaveRouteWhen(std::function<bool()> leave) { leave_ = std::move(leave); }
     static constexpr const char* kLeftRoute = "left the route";
 
     // Follows the route (planning again from wherever the game puts him off it) until he rests
     // on a place to strike weak spot `spot` from (any spot of -1 just to the route's end);
-    // done is the follower that got there. Returns "" or what went wrong.
+    // done is the follower that got there. Returns "" or what went wrong; kLeftRoute when leave,
+    // asked before every frame, said to stop there (a fight over half-way up a route).
     std::string Follow(const MonsterSurvey& survey, int spot, MonsterSurvey::Route route,
-                       RouteFollower*& done, int limit);
+                       RouteFollower*& done, int limit,
+                       const std::function<bool()>& leave = nullptr);
     // From a fresh start, follows the route to its stance and strikes from there with a charged
     // sword: "" when the stroke took strength off the monster, or what went wrong.
     std::string Attempt(const MonsterSurvey& survey, int spot, const MonsterSurvey::Route& route);
@@ -71,7 +70,6 @@ private:
     game::HeadlessSession& session_;
     Keys keys_;
     std::unique_ptr<RouteFollower> follower_;
-    std::function<bool()> leave_;
     long frames_ = 0;
 };
 
