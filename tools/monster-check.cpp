@@ -15,6 +15,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiOwner.h"
 #include "platform/pictures/PngWriter.h"
+#include "platform/runtime/PrintableText.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/text/Text.h"
 #include "routeplay/RouteTrial.h"
@@ -108,8 +109,10 @@ void Usage(std::FILE* out) {
                  GAME_IMAGES_DIR);
 }
 
+// File names, and the names and messages made of them, may hold bytes that would drive the
+// terminal (an ESC sequence in a shared monster's name): they are written out.
 void Row(const char* label, const std::string& value) {
-    std::printf("  %-14s %s\n", label, value.c_str());
+    std::printf("  %-14s %s\n", label, platform::PrintableText(value).c_str());
 }
 
 std::string Count(std::size_t count, const char* one, const char* many) {
@@ -154,7 +157,7 @@ std::string DifficultyRow(const MonsterSurvey& survey, MonsterSurvey::Side side)
 }
 
 void Report(const MonsterSurvey& survey) {
-    std::printf("%s\n", survey.FileName().c_str());
+    std::printf("%s\n", platform::PrintableText(survey.FileName()).c_str());
     if (survey.NameOk()) {
         const game::MonsterName& name = survey.Name();
         Row("ID", name.id);
@@ -392,22 +395,24 @@ int main(int argc, char** argv) {
         if (timing && survey.NameOk() && survey.PictureOk()) {
             const std::string failure = MeasureTiming(files[f], images, survey);
             if (!failure.empty()) {
-                std::fprintf(stderr, "%s: %s\n", files[f].c_str(), failure.c_str());
+                std::fprintf(stderr, "%s: %s\n", platform::PrintableText(files[f]).c_str(),
+                             platform::PrintableText(failure).c_str());
                 status = 1;
             }
         }
         Report(survey);
         std::fflush(stdout);
         for (const std::string& problem : survey.Problems())
-            std::fprintf(stderr, "%s\n", problem.c_str());
+            std::fprintf(stderr, "%s\n", platform::PrintableText(problem).c_str());
         if (!survey.Problems().empty()) status = 1;
         if (!mapPath.empty() && survey.PictureOk()) {
             const std::string path = MapPath(mapPath, files[f], files.size() > 1);
             try {
                 WriteMap(survey, path);
-                std::printf("  %-14s %s\n", "Map", path.c_str());
+                Row("Map", path);
             } catch (const platform::RuntimeError& error) {
-                std::fprintf(stderr, "%s: %s\n", files[f].c_str(), error.Text().c_str());
+                std::fprintf(stderr, "%s: %s\n", platform::PrintableText(files[f]).c_str(),
+                             platform::PrintableText(error.Text()).c_str());
                 status = 1;
             }
         }

@@ -1,6 +1,7 @@
 #include "additions/Controls.h"
 
 #include "data/modXML.h"
+#include "platform/runtime/PrintableText.h"
 #include "platform/system/TextFile.h"
 #include "platform/window/KeyboardState.h"
 
@@ -53,21 +54,18 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A name read from the file, in double quotes, cut short and with control characters shown as
-// "?", so that a stray byte of the file cannot drive the terminal.
+// A name read from the file, in double quotes, cut short and with control characters written
+// as %XX, so that a stray byte of the file cannot drive the terminal.
 std::string Quoted(std::string_view name) {
-    std::string out = "\"";
     std::size_t end = name.size();
     if (end > kMaxQuoted) {
         end = kMaxQuoted;
         while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
     }
-    for (std::size_t i = 0; i < end; ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        out += c < 32 || c == 127 ? '?' : name[i];
-    }
-    if (end < name.size()) out += "...";
-    return out + "\"";
+    // Mended: Eight-bit controls in Controls.ini's messages. A lone byte 0x9B starts a control
+    // sequence on some terminals as ESC [ does: every such byte is written out too.
+    return "\"" + platform::PrintableText(name.substr(0, end)) +
+           (end < name.size() ? "...\"" : "\"");
 }
 
 // One line that names an action with keys SDL knows: its keys, and how each was written.

@@ -164,7 +164,7 @@ TEST(ReadControls, FaultyLinesAreReportedAndKeepTheirActionsKeys) {
           "Cling; Cling keeps its keys (X)"}},
         {"a NUL in a key name",
          "Cling=V\0junk"s,
-         {"Controls.ini:1: unknown key \"V?junk\" for Cling; Cling keeps its keys (X)"}},
+         {"Controls.ini:1: unknown key \"V%00junk\" for Cling; Cling keeps its keys (X)"}},
         {"unknown action",
          "Cling=V\r\n\r\n\r\nFly=Space",
          {"Controls.ini:4: unknown action \"Fly\""},
@@ -196,7 +196,11 @@ TEST(ReadControls, FaultyLinesAreReportedAndKeepTheirActionsKeys) {
          {{"Cling", {"V"}}, {"Sword", {"B"}}}},
         {"control characters are not printed",
          "Fly\x1b[2J=V",
-         {"Controls.ini:1: unknown action \"Fly?[2J\""}},
+         {"Controls.ini:1: unknown action \"Fly%1B[2J\""}},
+        {"nor eight-bit ones, a lone 0x9B being CSI",
+         "Fly\x9b"
+         "2J=V",
+         {"Controls.ini:1: unknown action \"Fly%9B2J\""}},
         {"long names are cut at a whole character",
          std::string("F").append(Repeat("\xC3\xA9", 25)).append("=V"),
          {std::string("Controls.ini:1: unknown action \"F")
