@@ -1,6 +1,7 @@
 #include "data/modXML.h"
 
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/RegularFile.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -98,10 +99,6 @@ void ElementText(std::string_view raw, std::string& text) {
     ReplaceAll(text, "&gt;", ">");
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // The file's lines: a line ends at CR or at CR LF (the LF is then dropped); a lone LF stays part
 // of the line. Read in large blocks, and handed out a block at most at a time, so that a file of
 // one long line is not held whole.
@@ -109,10 +106,12 @@ class LineSource {
 public:
     enum class Piece { More, LineEnd, FileEnd };
 
-    explicit LineSource(const std::string& path)
-        : path_(path), file_(std::fopen(path.c_str(), "rb")) {
+    explicit LineSource(const std::string& path) : path_(path) {
         // Chosen: Files the tag reader cannot read raise "Cannot read '<file>': <reason>".
-        if (!file_) Fail(errno);
+        // A pipe of that name is one of them, rather than a wait for a writer that never comes.
+        platform::OpenedFile opened = platform::OpenRegularFile(path);
+        if (!opened.file) Fail(opened.why);
+        file_ = std::move(opened.file);
     }
 
     // Appends the next stretch of the current line to `out` and tells its length: More when the
@@ -150,13 +149,13 @@ private:
         if (size_ == 0 && std::ferror(file_.get())) Fail(errno);
         return size_ > 0;
     }
-    [[noreturn]] void Fail(int code) const {
-        throw RuntimeError(platform::kPlatformError,
-                           "Cannot read '" + path_ + "': " + std::strerror(code));
+    [[noreturn]] void Fail(int code) const { Fail(std::strerror(code)); }
+    [[noreturn]] void Fail(const std::string& why) const {
+        throw RuntimeError(platform::kPlatformError, "Cannot read '" + path_ + "': " + why);
     }
 
     std::string path_;
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    platform::FilePtr file_;
     std::unique_ptr<char[]> block_;
     std::size_t size_ = 0, at_ = 0;
     bool dropLf_ = false;

@@ -8,6 +8,7 @@
 #include "platform/pictures/PictureCheck.h"
 #include "platform/pictures/StbImage.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/RegularFile.h"
 
 #include <algorithm>
 #include <array>
@@ -41,26 +42,20 @@ std::string Size(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
 
-struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
-    errno = 0;
-    const std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        const std::string why = std::generic_category().message(errno);
-        Fail("Cannot open picture " + Quoted(path) + ": " + why);
-    }
+    // A monster named as a pipe would hold the game (or a tool) for ever at its turn.
+    const OpenedFile opened = OpenRegularFile(path);
+    if (!opened.file) Fail("Cannot open picture " + Quoted(path) + ": " + opened.why);
+    std::FILE* const file = opened.file.get();
     std::vector<std::uint8_t> bytes;
     std::array<std::uint8_t, 1 << 16> chunk;
     for (;;) {
-        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
+        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
         if (bytes.size() + got > kMaxFileBytes)
             Fail(Quoted(path) + " is too large (over " + std::to_string(kMaxFileBytes) + " bytes)");
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
         if (got < chunk.size()) {
-            if (std::ferror(file.get()) != 0) {
+            if (std::ferror(file) != 0) {
                 const std::string why = std::generic_category().message(errno);
                 Fail("Cannot read picture " + Quoted(path) + ": " + why);
             }
@@ -80,6 +75,34 @@ bool TooLarge(std::int64_t width, std::int64_t height) {
 std::size_t DecoderBudget(std::int64_t width, std::int64_t height, std::size_t fileBytes) {
     const auto padded = static_cast<std::size_t>((width + 32) * (height + 32));
     return 16 * padded + 2 * fileBytes + (std::size_t{1} << 20);
+}
+
+// Every refusal that needs no decoding: not a picture, too large, truncated, damaged in its
+// structure. Answers the size the decoder will allocate for.
+PictureSize Examine(std::span<const std::uint8_t> bytes, const std::string& quoted) {
+    const PictureFormat format = PictureCheck::Identify(bytes);
+    if (format == PictureFormat::Unknown)
+        Fail(quoted + " is not a picture (GIF, PNG, BMP or JPEG)");
+    if (bytes.size() > kMaxFileBytes)
+        Fail(quoted + " is too large (over " + std::to_string(kMaxFileBytes) + " bytes)");
+
+    const PictureCheck::Result check = PictureCheck::Check(format, bytes);
+    if (TooLarge(check.width, check.height))
+        Fail(quoted + " is too large (" + Size(check.width, check.height) + ")");
+    if (check.verdict == PictureCheck::Verdict::Truncated) Fail(quoted + " is truncated");
+    if (check.verdict == PictureCheck::Verdict::Damaged)
+        Fail(quoted + " is damaged: " + check.reason);
+
+    const stb::Info info = stb::ReadInfo(bytes);
+    if (!info.ok) Fail(quoted + " is damaged: " + info.failure);
+    // A BMP stored top row first states a negative height.
+    const std::int64_t width = info.width;
+    const std::int64_t height = info.height < 0 ? -std::int64_t{info.height} : info.height;
+    if (width <= 0 || height <= 0)
+        Fail(quoted + " is damaged: it states a size of " + std::to_string(info.width) + " x " +
+             std::to_string(info.height) + " pixels");
+    if (TooLarge(width, height)) Fail(quoted + " is too large (" + Size(width, height) + ")");
+    return {width, height};
 }
 
 } // namespace
@@ -103,6 +126,11 @@ bool HasPictureExtension(const std::string& fileName) {
     return false;
 }
 
+PictureSize StatedPictureSize(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadFile(path);
+    return Examine(bytes, Quoted(path));
+}
+
 HBITMAP LoadPicture(const std::string& path) {
     const std::vector<std::uint8_t> bytes = ReadFile(path);
     return LoadPictureFromMemory(bytes, path);
@@ -110,28 +138,8 @@ HBITMAP LoadPicture(const std::string& path) {
 
 HBITMAP LoadPictureFromMemory(std::span<const std::uint8_t> bytes, const std::string& name) {
     const std::string quoted = Quoted(name);
-    const PictureFormat format = PictureCheck::Identify(bytes);
-    if (format == PictureFormat::Unknown)
-        Fail(quoted + " is not a picture (GIF, PNG, BMP or JPEG)");
-    if (bytes.size() > kMaxFileBytes)
-        Fail(quoted + " is too large (over " + std::to_string(kMaxFileBytes) + " bytes)");
-
-    const PictureCheck::Result check = PictureCheck::Check(format, bytes);
-    if (TooLarge(check.width, check.height))
-        Fail(quoted + " is too large (" + Size(check.width, check.height) + ")");
-    if (check.verdict == PictureCheck::Verdict::Truncated) Fail(quoted + " is truncated");
-    if (check.verdict == PictureCheck::Verdict::Damaged)
-        Fail(quoted + " is damaged: " + check.reason);
-
-    const stb::Info info = stb::ReadInfo(bytes);
-    if (!info.ok) Fail(quoted + " is damaged: " + info.failure);
-    // A BMP stored top row first states a negative height.
-    const std::int64_t width = info.width;
-    const std::int64_t height = info.height < 0 ? -std::int64_t{info.height} : info.height;
-    if (width <= 0 || height <= 0)
-        Fail(quoted + " is damaged: it states a size of " + std::to_string(info.width) + " x " +
-             std::to_string(info.height) + " pixels");
-    if (TooLarge(width, height)) Fail(quoted + " is too large (" + Size(width, height) + ")");
+    const PictureSize stated = Examine(bytes, quoted);
+    const std::int64_t width = stated.width, height = stated.height;
 
     const stb::Decoded decoded = stb::DecodeRgba(bytes, DecoderBudget(width, height, bytes.size()));
     if (!decoded.rgba) {

@@ -27,6 +27,15 @@ std::int64_t PictureLimit();
 // picture, is truncated, is damaged or is too large. A GIF gives its first frame.
 HBITMAP LoadPicture(const std::string& path);
 
+// The size a picture file states, weighed without decoding it, so that a caller with a lower
+// limit of its own can refuse a picture before it costs memory and time. Throws what
+// LoadPicture throws for a file it refuses without decoding.
+struct PictureSize {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+PictureSize StatedPictureSize(const std::string& path);
+
 // Whether a file name ends in an extension of a kind LoadPicture reads: .gif, .png, .bmp, .jpg or
 // .jpeg, in any case.
 bool HasPictureExtension(const std::string& fileName);

@@ -1,15 +1,12 @@
 #include "platform/system/TextFile.h"
 
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/RegularFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
-#include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,12 +14,18 @@
 namespace platform {
 
 std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw RuntimeError(kPlatformError, "Cannot read '" + path + "': " + std::strerror(errno));
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const OpenedFile opened = OpenRegularFile(path);
+    if (opened.missing) return std::nullopt;
+    const auto fail = [&](const std::string& why) {
+        throw RuntimeError(kPlatformError, "Cannot read '" + path + "': " + why);
+    };
+    if (!opened.file) fail(opened.why);
+    std::string content;
+    char block[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, opened.file.get())) > 0)
+        content.append(block, got);
+    if (std::ferror(opened.file.get()) != 0) fail(std::strerror(errno));
     return SplitLines(content);
 }
 
@@ -67,6 +70,15 @@ int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
 }
 
 } // namespace
+
+std::string ReplaceProblem(const std::string& path) {
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(path, temporary);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return "";
+}
 
 void ReplaceFile(const std::string& path, const std::string& content) {
     // Mended: A temporary file of its own. The new content goes to a fresh file beside the

@@ -1,6 +1,7 @@
 #include "platform/text/FontFace.h"
 
 #include "platform/runtime/Cp1252.h"
+#include "platform/system/RegularFile.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -48,7 +49,10 @@ FontFace* FontFace::Open(const std::string& file, int index) {
 
     std::unique_ptr<FontFace> opened;
     FT_Face face = nullptr;
-    if (store.library && FT_New_Face(store.library.get(), file.c_str(), index, &face) == 0) {
+    // A face named as a pipe would hold FreeType's opening of it for ever: none is found.
+    const bool regular = OpenRegularFile(file).file != nullptr;
+    if (regular && store.library &&
+        FT_New_Face(store.library.get(), file.c_str(), index, &face) == 0) {
         if (FT_IS_SCALABLE(face) && face->units_per_EM > 0)
             opened = std::make_unique<FontFace>(face, file, index);
         else

@@ -1,9 +1,14 @@
 #include "platform/window/GameControllers.h"
 
+#include "platform/system/RegularFile.h"
+
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <string>
 
 namespace platform {
 
@@ -12,20 +17,39 @@ namespace {
 bool gStarted = false;
 bool gFailed = false; // a layer that could not start is not tried again every frame
 
+// The mappings in the file named by SDL_GAMECONTROLLERCONFIG_FILE, read by the game itself.
+void AddMappingFile() {
+    const char* file = SDL_getenv("SDL_GAMECONTROLLERCONFIG_FILE");
+    if (file == nullptr || *file == '\0') return;
+    // Chosen: An unreadable mapping file. SDL says nothing when it cannot read the file: the
+    // player is told which file failed and why; play goes on with SDL's own mappings.
+    const auto fail = [file](const std::string& why) {
+        std::fprintf(stderr, "Cannot read the controller mappings in '%s': %s\n", file,
+                     why.c_str());
+    };
+    const OpenedFile opened = OpenRegularFile(file);
+    if (!opened.file) return fail(opened.why);
+    std::string text;
+    char block[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, opened.file.get())) > 0)
+        text.append(block, got);
+    if (std::ferror(opened.file.get()) != 0) return fail(std::strerror(errno));
+    if (text.empty()) return; // no mappings, and SDL would call that an error
+    if (SDL_GameControllerAddMappingsFromRW(
+            SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), 1) < 0)
+        fail(SDL_GetError());
+}
+
 bool Started() {
     if (gStarted) return true;
     if (gFailed) return false;
+    HoldBackMappingFile();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         gFailed = true;
         return false;
     }
-    // Chosen: An unreadable mapping file. SDL reads the file named by
-    // SDL_GAMECONTROLLERCONFIG_FILE by itself but says nothing when it cannot: it is read again
-    // here to tell the player which file failed and why; play goes on with SDL's own mappings.
-    if (const char* file = SDL_getenv("SDL_GAMECONTROLLERCONFIG_FILE"); file != nullptr && *file)
-        if (SDL_GameControllerAddMappingsFromFile(file) < 0)
-            std::fprintf(stderr, "Cannot read the controller mappings in '%s': %s\n", file,
-                         SDL_GetError());
+    AddMappingFile();
     // Pads are read when asked, never through events, as the joystick reader does: unread
     // events would only fill the queue.
     SDL_GameControllerEventState(SDL_IGNORE);
@@ -39,6 +63,13 @@ std::map<SDL_JoystickID, SDL_GameController*>& Open() {
 }
 
 } // namespace
+
+void HoldBackMappingFile() {
+    // Mended: A mapping file that is a pipe. SDL opened the file itself as its joystick layer
+    // started and waited there for a writer, deaf even to SIGTERM: it is told there is no file,
+    // and the game reads it, a regular file only.
+    SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLERCONFIG_FILE, "", SDL_HINT_OVERRIDE);
+}
 
 std::vector<PadState> ReadPads() {
     std::vector<PadState> pads;

@@ -49,4 +49,9 @@ std::vector<PadState> ReadPads();
 // Closes every pad and lets the controller layer go.
 void ClosePads();
 
+// SDL would read the file named by SDL_GAMECONTROLLERCONFIG_FILE by itself when its joystick
+// layer starts, and wait for ever if it is a pipe: called before that layer starts, it leaves
+// the file to the game, which reads its mappings when the pads are first read.
+void HoldBackMappingFile();
+
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/window/Joystick.h"
 
+#include "platform/window/GameControllers.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@ bool Started() {
     if (started) return true;
     // A reference of its own, even when the game-controller layer started the joystick layer
     // first: letting the pads go must not close the joysticks kept here.
+    HoldBackMappingFile();
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
     // Controllers are read when asked, never through events: unread joystick events would
     // only fill the queue that the message step empties.

@@ -11,12 +11,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <span>
 #include <string>
-#include <unistd.h>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -462,10 +467,22 @@ TEST_F(PictureLoaderTest, JpegCoefficientsPastTheIntRangeLoadAtTheirStatedSize) 
 TEST_F(PictureLoaderTest, UnreadableFilesNameTheFileAndTheReason) {
     const std::string missing = (folder_ / "missing.gif").string();
     const std::string folder = folder_.string();
+    // A monster named as a pipe once held the game at its turn, waiting for a writer.
+    const std::string pipe = (folder_ / "01 Pipe.gif").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::pair<std::string, std::string> cases[] = {
         {missing, "Cannot open picture '" + missing + "': No such file or directory"},
-        {folder, "Cannot read picture '" + folder + "': Is a directory"},
+        {folder, "Cannot open picture '" + folder + "': Is a directory"},
+        {pipe, "Cannot open picture '" + pipe + "': it is not a regular file"},
     };
+    // Should the loader wait on the pipe after all, a writer comes and goes after a while, so
+    // that the test fails rather than hangs.
+    std::promise<void> finished;
+    std::thread releaser([&pipe, done = finished.get_future()] {
+        if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return;
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+    });
     for (const auto& [path, expected] : cases) {
         SCOPED_TRACE(path);
         try {
@@ -476,6 +493,8 @@ TEST_F(PictureLoaderTest, UnreadableFilesNameTheFileAndTheReason) {
             EXPECT_EQ(error.Text(), expected);
         }
     }
+    finished.set_value();
+    releaser.join();
 }
 
 TEST_F(PictureLoaderTest, FilesThatAreNotPicturesAreRefused) {

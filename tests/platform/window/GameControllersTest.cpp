@@ -10,7 +10,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::PadAxis;
 using platform::PadButton;
@@ -105,6 +111,40 @@ TEST_F(GameControllers, ReadingAgainAfterClosePadsFindsThePadsAgain) {
     ASSERT_EQ(Read().size(), 1u);
     platform::ClosePads();
     EXPECT_EQ(Read().size(), 1u);
+}
+
+// SDL opened the mapping file named in the environment itself as its joystick layer started, and
+// a pipe held it there for ever, deaf even to SIGTERM. Each case runs in a fresh process (SDL
+// reads the file once per start), under an alarm, so that a wait fails the test, not hangs it.
+TEST(GameControllerMappingFile, APipeOrAMissingFileIsNamedAndPlayGoesOn) {
+    // A fresh program for each case, not a fork of this one, where SDL may have started already.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string folder = testing::TempDir() + "mapping-file-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    const std::string pipe = folder + "/pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string file;
+        const char* said;
+    } cases[] = {
+        {pipe, "Cannot read the controller mappings in '.*/pipe.txt': it is not a regular file"},
+        {folder + "/none.txt",
+         "Cannot read the controller mappings in '.*/none.txt': No such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EXIT(
+            {
+                ::alarm(20);
+                ::setenv("SDL_GAMECONTROLLERCONFIG_FILE", c.file.c_str(), 1);
+                platform::JOYINFOEX probe; // the joystick layer alone read the file too
+                platform::joyGetPosEx(0, &probe);
+                platform::ReadPads();
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0), c.said);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

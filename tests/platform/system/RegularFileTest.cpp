@@ -1,0 +1,114 @@
+#include "platform/system/RegularFile.h"
+
+#include "platform/runtime/RuntimeError.h"
+#include "platform/system/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RegularFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("regular-file-" + std::to_string(::getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fifo = (folder / "History.ini").string();
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Runs work, which must not wait on the FIFO. Should it wait, a writer opens the FIFO and
+    // closes it, so that the reader sees its end and the test fails rather than hangs.
+    bool FinishesWithoutWaiting(const std::function<void()>& work) const {
+        auto done = std::async(std::launch::async, work);
+        if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
+            done.get();
+            return true;
+        }
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+        done.wait();
+        return false;
+    }
+
+    fs::path folder;
+    std::string fifo;
+};
+
+TEST_F(RegularFileTest, OpensARegularFileAndTellsTheOthersApart) {
+    const std::string file = (folder / "a.txt").string();
+    std::ofstream(file) << "abc";
+    const fs::path link = folder / "link";
+    fs::create_symlink(file, link);
+
+    struct Case {
+        std::string path;
+        bool opens;
+        bool missing;
+        std::string why;
+    };
+    const Case cases[] = {
+        {file, true, false, ""},
+        {link.string(), true, false, ""},
+        {(folder / "none").string(), false, true, "No such file or directory"},
+        {(folder / "a.txt" / "below").string(), false, true, "Not a directory"},
+        {folder.string(), false, false, "Is a directory"},
+        {"/dev/null", false, false, "it is not a regular file"},
+        {fifo, false, false, "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        platform::OpenedFile opened;
+        ASSERT_TRUE(FinishesWithoutWaiting([&] { opened = platform::OpenRegularFile(c.path); }));
+        EXPECT_EQ(opened.file != nullptr, c.opens);
+        EXPECT_EQ(opened.missing, c.missing);
+        EXPECT_EQ(opened.why, c.why);
+    }
+}
+
+TEST_F(RegularFileTest, TheOpenedFileReadsWhole) {
+    const std::string file = (folder / "a.txt").string();
+    std::ofstream(file, std::ios::binary) << "one\r\ntwo";
+    const platform::OpenedFile opened = platform::OpenRegularFile(file);
+    ASSERT_TRUE(opened.file);
+    char buffer[16] = {};
+    EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, opened.file.get()), 8u);
+    EXPECT_EQ(std::string(buffer), "one\r\ntwo");
+}
+
+TEST_F(RegularFileTest, AProgressFileThatIsAPipeIsRefusedNamingIt) {
+    std::string message;
+    ASSERT_TRUE(FinishesWithoutWaiting([&] {
+        try {
+            platform::ReadLines(fifo);
+        } catch (const platform::RuntimeError& error) {
+            message = error.Text();
+        }
+    }));
+    EXPECT_EQ(message, "Cannot read '" + fifo + "': it is not a regular file");
+}
+
+TEST_F(RegularFileTest, AMissingProgressFileIsAFirstRunAndAFileReadsAsLines) {
+    EXPECT_FALSE(platform::ReadLines((folder / "none.ini").string()));
+    const std::string file = (folder / "h.ini").string();
+    std::ofstream(file, std::ios::binary) << "a,1\r\nb,2\n";
+    EXPECT_EQ(platform::ReadLines(file), (std::vector<std::string>{"a,1", "b,2"}));
+}
+
+} // namespace
