@@ -13,14 +13,12 @@ namespace game {
 using platform::Clamp32;
 using platform::RoundEven;
 
-namespace {
-
 bool TooLargeForTiles(double pWidth, double pHeight) {
     return pWidth * pHeight > kMaxTiledPixels || pWidth > kMaxTiledPixels ||
            pHeight > kMaxTiledPixels;
 }
 
-} // namespace
+namespace {} // namespace
 
 kelSprites3::~kelSprites3() {
     Terminate();

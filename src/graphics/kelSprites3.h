@@ -53,6 +53,8 @@ private:
 // The largest tiled sprite made, the monster's body-map limit: a bigger one is refused with the
 // video-memory error before any tile is allocated.
 constexpr double kMaxTiledPixels = 256e6; // 256 million screen pixels
+// Whether a tiled sprite of this size (screen pixels) is over that limit.
+bool TooLargeForTiles(double pWidth, double pHeight);
 
 double RoundUp(double pValue, int pDigits);
 std::unique_ptr<kelSprite3> LoadSprite(const std::string& pPath);

@@ -92,6 +92,16 @@ MonsterSurvey MonsterSurvey::FromFile(const std::string& pPath) {
     }
     std::vector<std::int32_t> colours;
     try {
+        // A picture whose body map the game would refuse is not worth a survey (nor the memory):
+        // it is refused from the size it states, before it is decoded.
+        const platform::PictureSize stated = platform::StatedPictureSize(pPath);
+        if (TooLargeForTiles(static_cast<double>(stated.width) * kCellWidth,
+                             static_cast<double>(stated.height) * kCellHeight)) {
+            survey.Problem("the game refuses a picture this large: " +
+                           std::to_string(stated.width) + " x " + std::to_string(stated.height) +
+                           " cells make a body map of more than 256 million screen pixels");
+            return survey;
+        }
         const platform::GdiPtr<platform::Bitmap> picture(platform::LoadPicture(pPath));
         survey.width_ = picture->width;
         survey.height_ = picture->height;
@@ -103,15 +113,6 @@ MonsterSurvey MonsterSurvey::FromFile(const std::string& pPath) {
         survey.Problem("the picture does not load: " + error.Text());
     }
     if (!survey.pictureOk_) return survey;
-    // A picture whose body map the game would refuse is not worth a survey (nor the memory).
-    if (static_cast<double>(survey.width_) * kCellWidth * survey.height_ * kCellHeight >
-        kMaxTiledPixels) {
-        survey.pictureOk_ = false;
-        survey.Problem("the game refuses a picture this large: " + std::to_string(survey.width_) +
-                       " x " + std::to_string(survey.height_) +
-                       " cells make a body map of more than 256 million screen pixels");
-        return survey;
-    }
     survey.Analyse(std::move(colours));
     return survey;
 }

@@ -1,7 +1,9 @@
 #include "world/clsMonster.h"
 
 #include "data/Val.h"
+#include "graphics/kelSprites3.h"
 #include "graphics/modGraphic.h"
+#include "platform/pictures/PictureLoader.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Rounding.h"
 #include "platform/runtime/RuntimeError.h"
@@ -97,7 +99,15 @@ void clsMonster::Initialize() {
 
     // Mended: Pictures in sub-folders of Monsters. Each loads from where it lies, not from a
     // Monsters/<bare name> that does not exist.
-    std::unique_ptr<kelSprite3> picture = LoadSprite(MonsterPath(mFileName));
+    const std::string path = MonsterPath(mFileName);
+    // Mended: A monster too large for its body map is refused from the size its picture
+    // states, before it is decoded: a 35-byte GIF that states 16384 x 16384 pixels cost 40
+    // seconds and 2.4 GB before the body map refused it.
+    const platform::PictureSize stated = platform::StatedPictureSize(path);
+    if (TooLargeForTiles(static_cast<double>(mScaleX) * static_cast<double>(stated.width),
+                         static_cast<double>(mScaleY) * static_cast<double>(stated.height)))
+        throw platform::RuntimeError(kErrorVideoMemory, kVideoMemoryText);
+    std::unique_ptr<kelSprite3> picture = LoadSprite(path);
     mWidth = picture->Width();
     mHeight = picture->Height();
     // Chosen: A body map over 256 million screen pixels would exhaust memory long before it

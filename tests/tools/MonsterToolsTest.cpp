@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,6 +101,37 @@ TEST_F(MonsterTools, CheckGivesOneLinePerProblemNamingTheFileAndStatusOne) {
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(run.errLines[i].rfind(expected[i].first + expected[i].second, 0), 0u)
             << run.errLines[i];
+}
+
+TEST_F(MonsterTools, CheckRefusesAtOnceWhatWouldHoldItAndWritesNamesOut) {
+    // A pipe named as a monster waited for a writer; a picture of 28 bytes stating 16384 x 16384
+    // pixels took 31 s and 2.37 GB; an escape sequence in a name reached the terminal.
+    const std::string pipe = (folder_ / "06 Pipe 0.gif").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string huge = (folder_ / "07 Huge 0.gif").string();
+    fs::copy_file(TEST_FIXTURES_DIR "/pictures/states-16384-square.gif", huge);
+    const std::string evil = Draw("08 \x1b]0;owned\x07"
+                                  "Evil_\x9b"
+                                  "2J 0.gif",
+                                  FitRows(), 5);
+    const std::string shown = (folder_ / "08 %1B]0;owned%07Evil_%9B2J 0.gif").string();
+
+    // timeout: a tool that waits after all fails here (status 124) rather than hanging the run.
+    const ProgramRun run = Start("timeout", {"60", MONSTER_CHECK, pipe, huge, evil});
+    EXPECT_EQ(run.status, 1) << run.err;
+    ASSERT_EQ(run.errLines.size(), 2u) << run.err;
+    EXPECT_EQ(run.errLines[0], pipe + ": the picture does not load: Cannot open picture '" + pipe +
+                                   "': it is not a regular file");
+    EXPECT_EQ(run.errLines[1].rfind(huge + ": the game refuses a picture this large: 16384 x "
+                                           "16384 cells",
+                                    0),
+              0u)
+        << run.errLines[1];
+    EXPECT_NE(run.out.find(shown), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Name           %1B]0;owned%07Evil %9B2J"), std::string::npos)
+        << run.out;
+    for (const std::string* text : {&run.out, &run.err})
+        EXPECT_EQ(text->find_first_of("\x1b\x07\x9b"), std::string::npos) << *text;
 }
 
 TEST_F(MonsterTools, CheckTimingPlaysTheRoutesWithAPersonsTiming) {

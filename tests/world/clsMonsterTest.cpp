@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace game;
 using platform::COLORREF;
@@ -157,6 +160,26 @@ TEST_F(Monster, BodyMapTooLargeForMemoryIsRefusedBeforeItIsMade) {
         EXPECT_EQ(error.Text().rfind("I'm sorry, your Video card does not have enough RAM", 0), 0u);
     }
     EXPECT_LE(platform::GdiLiveObjects(), live + 8); // no tiles were made for it
+}
+
+TEST_F(Monster, APictureStatingABodyMapTooLargeIsRefusedBeforeItIsDecoded) {
+    // 28 bytes stating 16384 x 16384 pixels, its one image a clear code and an end: decoded,
+    // such a file cost 40 seconds and 2.4 GB before the body map refused it.
+    std::filesystem::copy_file(TEST_FIXTURES_DIR "/pictures/states-16384-square.gif",
+                               folder / "Monsters" / "01 Tiny 0.gif");
+    Start();
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    try {
+        Frame();
+        FAIL() << "no error";
+    } catch (const platform::RuntimeError& error) {
+        EXPECT_EQ(error.Number(), 0x80040002u);
+        EXPECT_EQ(error.Text().rfind("I'm sorry, your Video card does not have enough RAM", 0), 0u);
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "kB more at the peak";
 }
 
 TEST_F(Monster, PlacementOfLaterMonstersFollowsTheDraw) {
