@@ -162,7 +162,10 @@ int Run(const Options& options) {
     game::gCameraX = std::floor(form.mMan->mX) * game::gPixelWidth;
     game::gCameraY = std::floor(form.mMan->mY) * game::gPixelHeight;
 
-    std::vector<BitmapPtr> frames;
+    // Each frame goes to the file as it is made: ten minutes a code at every frame would hold
+    // some 65 GB of frames in memory.
+    platform::AnimatedGifWriter gif(options.out, 2 * options.step);
+    int frameWidth = 0, frameHeight = 0;
     const int perCode = options.seconds * 50;
     for (int code = 1; code <= 3; ++code) {
         form.Monster(1).mMonsterMoveIndex = code;
@@ -170,8 +173,11 @@ int Run(const Options& options) {
             CentreViewOnMonster();
             session.Frame();
             if (f % options.step == 0) {
-                frames.push_back(Sample(session.Field(), sample));
-                FitColours(*frames.back());
+                const BitmapPtr frame = Sample(session.Field(), sample);
+                FitColours(*frame);
+                gif.Add(*frame);
+                frameWidth = frame->width;
+                frameHeight = frame->height;
             }
             if (f % 25 == 0 || f == perCode - 1)
                 std::fprintf(stderr, "\rmonster-preview: code %d of 3 (%d), %5.1f of %d s", code,
@@ -179,11 +185,9 @@ int Run(const Options& options) {
         }
     }
     std::fprintf(stderr, "\n");
-    std::vector<const platform::Bitmap*> pointers;
-    for (const BitmapPtr& frame : frames) pointers.push_back(frame.get());
-    platform::SaveAnimatedGif(pointers, 2 * options.step, options.out);
-    std::printf("%s: %zu frames of %d x %d, %d ms each\n", options.out.c_str(), frames.size(),
-                frames.front()->width, frames.front()->height, 20 * options.step);
+    gif.Finish();
+    std::printf("%s: %zu frames of %d x %d, %d ms each\n", options.out.c_str(), gif.Frames(),
+                frameWidth, frameHeight, 20 * options.step);
     return survey.Problems().empty() ? 0 : 1;
 }
 

@@ -162,57 +162,116 @@ void SaveGif(const Bitmap& bitmap, const std::string& path) {
     CloseFile(std::move(file), path);
 }
 
-void SaveAnimatedGif(const std::vector<const Bitmap*>& frames, int delayCentiseconds,
-                     const std::string& path) {
-    if (frames.empty()) Fail("Cannot write " + Quoted(path) + ": there are no frames");
-    const Bitmap& first = *frames.front();
-    CheckSize(first, path);
-    for (const Bitmap* frame : frames)
-        if (frame->width != first.width || frame->height != first.height)
-            Fail("Cannot write " + Quoted(path) + ": the frames differ in size (" +
-                 std::to_string(first.width) + " x " + std::to_string(first.height) + " and " +
-                 std::to_string(frame->width) + " x " + std::to_string(frame->height) + ")");
-    if (delayCentiseconds < 0 || delayCentiseconds > 65535)
-        Fail("Cannot write " + Quoted(path) + ": a frame delay of " +
-             std::to_string(delayCentiseconds) + " hundredths does not fit a GIF");
+struct AnimatedGifWriter::State {
+    std::unique_ptr<GifFileType, CloseGif> file;
+    std::vector<std::uint32_t> table; // the whole animation's colour table, sorted
+    std::unordered_map<std::uint32_t, GifPixelType> tableIndex;
+};
 
-    // One colour table for the whole animation when its colours fit, else one per frame.
-    IndexedFrames shared = ToIndexed(frames, path, false);
-    std::vector<IndexedFrames> own;
-    if (shared.indices.empty())
-        for (const Bitmap* frame : frames) own.push_back(ToIndexed({frame}, path, true));
-    const auto screenMap = ColourMap(own.empty() ? shared.palette : own[0].palette, path);
+AnimatedGifWriter::AnimatedGifWriter(std::string path, int delayCentiseconds,
+                                     std::vector<std::uint32_t> table)
+    : path_(std::move(path)), delay_(delayCentiseconds), state_(std::make_unique<State>()) {
+    if (delay_ < 0 || delay_ > 65535)
+        Fail("Cannot write " + Quoted(path_) + ": a frame delay of " + std::to_string(delay_) +
+             " hundredths does not fit a GIF");
+    std::sort(table.begin(), table.end());
+    state_->table = std::move(table);
+}
 
-    auto file = OpenGif(path);
-    EGifSetGifVersion(file.get(), true);
-    if (EGifPutScreenDesc(file.get(), first.width, first.height, screenMap->BitsPerPixel, 0,
-                          screenMap.get()) == GIF_ERROR)
-        FailWriting(path, file->Error);
+AnimatedGifWriter::~AnimatedGifWriter() {
+    if (!state_->file) return;
+    // An animation left unfinished is no animation: its part-written file goes.
+    state_->file.reset();
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+}
+
+void AnimatedGifWriter::Begin(const Bitmap& first) {
+    CheckSize(first, path_);
+    width_ = first.width;
+    height_ = first.height;
+    // Without a table given, the first frame's colours make it.
+    if (state_->table.empty()) state_->table = ToIndexed({&first}, path_, true).palette;
+    for (std::size_t i = 0; i < state_->table.size(); ++i)
+        state_->tableIndex.emplace(state_->table[i], static_cast<GifPixelType>(i));
+    const auto screenMap = ColourMap(state_->table, path_);
+    state_->file = OpenGif(path_);
+    GifFileType* file = state_->file.get();
+    EGifSetGifVersion(file, true);
+    if (EGifPutScreenDesc(file, width_, height_, screenMap->BitsPerPixel, 0, screenMap.get()) ==
+        GIF_ERROR)
+        Failed(file->Error);
     // The application block that makes viewers play the animation over and over.
     static const GifByteType kLoop[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
     static const GifByteType kForever[] = {1, 0, 0};
-    if (EGifPutExtensionLeader(file.get(), APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-        EGifPutExtensionBlock(file.get(), sizeof kLoop, kLoop) == GIF_ERROR ||
-        EGifPutExtensionBlock(file.get(), sizeof kForever, kForever) == GIF_ERROR ||
-        EGifPutExtensionTrailer(file.get()) == GIF_ERROR)
-        FailWriting(path, file->Error);
-    for (std::size_t f = 0; f < frames.size(); ++f) {
-        GraphicsControlBlock control{};
-        control.DisposalMode = DISPOSE_DO_NOT;
-        control.DelayTime = delayCentiseconds;
-        control.TransparentColor = NO_TRANSPARENT_COLOR;
-        GifByteType block[4];
-        EGifGCBToExtension(&control, block);
-        if (EGifPutExtension(file.get(), GRAPHICS_EXT_FUNC_CODE, sizeof block, block) == GIF_ERROR)
-            FailWriting(path, file->Error);
-        if (own.empty()) {
-            PutImage(file.get(), shared.indices[f], first.width, first.height, nullptr, path);
-        } else {
-            const auto map = ColourMap(own[f].palette, path);
-            PutImage(file.get(), own[f].indices[0], first.width, first.height, map.get(), path);
-        }
+    if (EGifPutExtensionLeader(file, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+        EGifPutExtensionBlock(file, sizeof kLoop, kLoop) == GIF_ERROR ||
+        EGifPutExtensionBlock(file, sizeof kForever, kForever) == GIF_ERROR ||
+        EGifPutExtensionTrailer(file) == GIF_ERROR)
+        Failed(file->Error);
+}
+
+void AnimatedGifWriter::Failed(int gifError) {
+    state_->file.reset();
+    FailWriting(path_, gifError);
+}
+
+void AnimatedGifWriter::Add(const Bitmap& frame) {
+    if (finished_) Fail("Cannot write " + Quoted(path_) + ": the animation is finished");
+    if (!state_->file) Begin(frame);
+    if (frame.width != width_ || frame.height != height_)
+        Fail("Cannot write " + Quoted(path_) + ": the frames differ in size (" +
+             std::to_string(width_) + " x " + std::to_string(height_) + " and " +
+             std::to_string(frame.width) + " x " + std::to_string(frame.height) + ")");
+    GifFileType* file = state_->file.get();
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.DelayTime = delay_;
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType block[4];
+    EGifGCBToExtension(&control, block);
+    if (EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, sizeof block, block) == GIF_ERROR)
+        Failed(file->Error);
+    // The animation's table serves every frame whose colours it holds; another carries its own.
+    const std::size_t count = static_cast<std::size_t>(frame.width) * frame.height;
+    std::vector<GifPixelType> indices(count);
+    bool inTable = true;
+    for (std::size_t i = 0; i < count && inTable; ++i) {
+        const auto found = state_->tableIndex.find(PixelAt(frame, i));
+        inTable = found != state_->tableIndex.end();
+        if (inTable) indices[i] = found->second;
     }
-    CloseFile(std::move(file), path);
+    try {
+        if (inTable) {
+            PutImage(file, indices, width_, height_, nullptr, path_);
+        } else {
+            const IndexedFrames own = ToIndexed({&frame}, path_, true);
+            const auto map = ColourMap(own.palette, path_);
+            PutImage(file, own.indices[0], width_, height_, map.get(), path_);
+        }
+    } catch (...) {
+        state_->file.reset();
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+        throw;
+    }
+    ++frames_;
+}
+
+void AnimatedGifWriter::Finish() {
+    if (!state_->file) Fail("Cannot write " + Quoted(path_) + ": there are no frames");
+    finished_ = true;
+    CloseFile(std::move(state_->file), path_);
+}
+
+void SaveAnimatedGif(const std::vector<const Bitmap*>& frames, int delayCentiseconds,
+                     const std::string& path) {
+    if (frames.empty()) Fail("Cannot write " + Quoted(path) + ": there are no frames");
+    // Every frame in hand: one colour table for the whole animation when their colours fit.
+    IndexedFrames shared = ToIndexed(frames, path, false);
+    AnimatedGifWriter writer(path, delayCentiseconds, std::move(shared.palette));
+    for (const Bitmap* frame : frames) writer.Add(*frame);
+    writer.Finish();
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 
 #include "platform/gdi/GdiObjects.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,41 @@ void SaveGif(const Bitmap& bitmap, const std::string& path);
 
 // Writes the frames, all of one size, as an animation that plays over and over, each frame shown
 // for delayCentiseconds hundredths of a second. Colours are exact as in SaveGif: one colour table
-// serves every frame when their colours together fit 256, else each frame has its own, and a
-// frame with more than 256 colours is refused. Throws RuntimeError(kPlatformError, ...) naming
-// the file when there are no frames, their sizes differ, the delay does not fit, or as SaveGif.
+// serves every frame when their colours together fit 256, else the first frame's table serves
+// those that fit it and the others carry their own, and a frame with more than 256 colours is
+// refused. Throws RuntimeError(kPlatformError, ...) naming the file when there are no frames,
+// their sizes differ, the delay does not fit, or as SaveGif.
 void SaveAnimatedGif(const std::vector<const Bitmap*>& frames, int delayCentiseconds,
                      const std::string& path);
+
+// The same, a frame at a time as they are made, so that a long animation is never held whole:
+// each frame is written when it is added. The animation's colour table is the one given, or
+// else the first frame's colours. Throws as SaveAnimatedGif; a writer destroyed before Finish,
+// or one that failed, leaves no file.
+class AnimatedGifWriter {
+public:
+    AnimatedGifWriter(std::string path, int delayCentiseconds,
+                      std::vector<std::uint32_t> table = {});
+    ~AnimatedGifWriter();
+    AnimatedGifWriter(const AnimatedGifWriter&) = delete;
+    AnimatedGifWriter& operator=(const AnimatedGifWriter&) = delete;
+
+    void Add(const Bitmap& frame);
+    void Finish();
+    std::size_t Frames() const { return frames_; }
+
+private:
+    struct State;
+    void Begin(const Bitmap& first);
+    [[noreturn]] void Failed(int gifError);
+
+    std::string path_;
+    int delay_;
+    std::unique_ptr<State> state_;
+    int width_ = 0;
+    int height_ = 0;
+    std::size_t frames_ = 0;
+    bool finished_ = false;
+};
 
 } // namespace platform

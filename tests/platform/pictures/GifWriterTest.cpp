@@ -170,7 +170,8 @@ TEST_F(GifWriterTest, AnimatedFramesSurviveTheRoundTripWithTheirDelay) {
          [](int f, int x, int y) {
              return x >= f * 3 && x < f * 3 + 4 && y >= 2 && y < 6 ? 0xFFFFFFu : 0x94BE39u;
          }},
-        // 200 colours a frame, shifted each frame: 600 in all, so each frame has its own table.
+        // 200 colours a frame, shifted each frame: 600 in all, so the first frame's table is the
+        // animation's and each later frame has its own.
         {"too many colours in all for one table", 3, 2, true,
          [](int f, int x, int y) {
              return static_cast<std::uint32_t>(((y * 20 + x) % 200 + f * 200) * 0x010203 &
@@ -192,7 +193,9 @@ TEST_F(GifWriterTest, AnimatedFramesSurviveTheRoundTripWithTheirDelay) {
         ASSERT_EQ(gif.frames.size(), static_cast<std::size_t>(c.frames));
         EXPECT_TRUE(gif.loops);
         EXPECT_EQ(gif.delays, std::vector<int>(c.frames, c.delay));
-        EXPECT_EQ(gif.localTables, std::vector<bool>(c.frames, c.localTables));
+        std::vector<bool> localTables(c.frames, c.localTables);
+        localTables[0] = false;
+        EXPECT_EQ(gif.localTables, localTables);
         for (int f = 0; f < c.frames; ++f) {
             const std::vector<std::uint8_t> one = gif.Frame(static_cast<std::size_t>(f));
             const BitmapPtr read(LoadPictureFromMemory(one, "frame"));
@@ -204,6 +207,60 @@ TEST_F(GifWriterTest, AnimatedFramesSurviveTheRoundTripWithTheirDelay) {
                         << "frame " << f << " at " << x << ", " << y;
         }
     }
+}
+
+TEST_F(GifWriterTest, AnAnimationIsWrittenAsItsFramesComeAndOnlyNewColoursGetATable) {
+    // Noise, so that a frame's compressed bytes outrun the file's buffer and reach the disk.
+    const auto noise = [](int f, int x, int y) {
+        const std::uint32_t n = static_cast<std::uint32_t>((x * 7919 + y * 104729 + f) % 97);
+        return f == 2 && x == 0 && y == 0 ? 0xFF00FFu : n * 0x020202u;
+    };
+    const std::string path = PathOf("streamed.gif");
+    std::vector<std::uintmax_t> sizes;
+    {
+        AnimatedGifWriter writer(path, 4);
+        for (int f = 0; f < 3; ++f) {
+            const BitmapPtr frame = Painted(200, 200, [&](int x, int y) { return noise(f, x, y); });
+            writer.Add(*frame); // the frame may go at once: the writer keeps none of them
+            sizes.push_back(std::filesystem::file_size(path));
+        }
+        writer.Finish();
+        EXPECT_EQ(writer.Frames(), 3u);
+    }
+    EXPECT_LT(sizes[0], sizes[1]);
+    EXPECT_LT(sizes[1], sizes[2]);
+    const testing_support::GifFrames gif =
+        testing_support::WalkGif(testing_support::ReadBytes(path));
+    ASSERT_EQ(gif.frames.size(), 3u);
+    // Frame 1's colours are all in frame 0's table; frame 2 brings a new one and its own table.
+    EXPECT_EQ(gif.localTables, (std::vector<bool>{false, false, true}));
+    for (int f = 0; f < 3; ++f) {
+        const BitmapPtr read(LoadPictureFromMemory(gif.Frame(static_cast<std::size_t>(f)), "f"));
+        for (int y = 0; y < 200; y += 13)
+            for (int x = 0; x < 200; x += 11)
+                ASSERT_EQ(read->ColourRow(y)[x], noise(f, x, y)) << f << " " << x << " " << y;
+    }
+}
+
+TEST_F(GifWriterTest, AnAnimationLeftUnfinishedLeavesNoFile) {
+    const BitmapPtr small = Painted(4, 4, [](int, int) { return 0x123456u; });
+    const BitmapPtr wide = Painted(5, 4, [](int, int) { return 0x123456u; });
+    const std::string path = PathOf("unfinished.gif");
+    {
+        AnimatedGifWriter writer(path, 4);
+        writer.Add(*small);
+        EXPECT_TRUE(std::filesystem::exists(path));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    {
+        AnimatedGifWriter writer(path, 4);
+        writer.Add(*small);
+        EXPECT_THROW(writer.Add(*wide), RuntimeError);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    AnimatedGifWriter empty(path, 4);
+    EXPECT_THROW(empty.Finish(), RuntimeError);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(GifWriterTest, AnimationsThatCannotBeWrittenAreRefused) {
