@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace additions {
 
@@ -22,6 +23,13 @@ std::string ScreenshotName(const std::tm& when, int number) {
     return name + ".png";
 }
 
+Screenshots::Saver Screenshots::DefaultSaver() {
+    return platform::SaveNewPng;
+}
+
+Screenshots::Screenshots(Saver save, std::size_t waitingBytes)
+    : save_(std::move(save)), waitingBytes_(waitingBytes) {}
+
 Screenshots::~Screenshots() {
     {
         const std::lock_guard lock(mutex_);
@@ -31,16 +39,29 @@ Screenshots::~Screenshots() {
     if (writer_.joinable()) writer_.join();
 }
 
-void Screenshots::Take(const platform::Bitmap& field, const std::string& folder,
+bool Screenshots::Take(const platform::Bitmap& field, const std::string& folder,
                        const std::tm& when) {
-    if (field.monochrome) return;
-    Shot shot{field.colour, field.width, field.height, folder, when};
+    if (field.monochrome) return false;
+    const std::size_t bytes = field.colour.size() * sizeof(std::uint32_t);
     {
         const std::lock_guard lock(mutex_);
-        waiting_.push_back(std::move(shot));
+        // Mended: Screenshots held without end. F12 pressed faster than the PNGs
+        // were written queued a copy of the field a shot (559 MB after 500 presses)
+        // and the game's end waited for them all; a shot that finds the queue full
+        // is not taken, and said.
+        if (!waiting_.empty() && queuedBytes_ + bytes > waitingBytes_) {
+            std::fprintf(stderr,
+                         "Cannot take the screenshot: the shots before it are still being "
+                         "written (%zu waiting)\n",
+                         waiting_.size());
+            return false;
+        }
+        waiting_.push_back(Shot{field.colour, field.width, field.height, folder, when});
+        queuedBytes_ += bytes;
         if (!writer_.joinable()) writer_ = std::thread([this] { Write(); });
     }
     changed_.notify_all();
+    return true;
 }
 
 void Screenshots::Flush() {
@@ -60,6 +81,7 @@ void Screenshots::Write() {
         if (waiting_.empty()) return; // stopping, and nothing left to write
         Shot shot = std::move(waiting_.front());
         waiting_.pop_front();
+        queuedBytes_ -= shot.pixels.size() * sizeof(std::uint32_t);
         busy_ = true;
         lock.unlock();
         const std::string path = Save(shot);
@@ -70,7 +92,7 @@ void Screenshots::Write() {
     }
 }
 
-std::string Screenshots::Save(const Shot& shot) {
+std::string Screenshots::Save(const Shot& shot) const {
     const std::string folder = platform::JoinPath(shot.folder, "Screenshots");
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -80,11 +102,11 @@ std::string Screenshots::Save(const Shot& shot) {
         return {};
     }
     try {
-        // Chosen: Screenshot names. A second shot in the same second gets -2, then -3; a file
-        // that is there already is never written over.
+        // Chosen: Screenshot names. A second shot in the same second gets -2, then
+        // -3; a file that is there already is never written over.
         for (int number = 1; number < 1000; ++number) {
             const std::string path = platform::JoinPath(folder, ScreenshotName(shot.when, number));
-            if (platform::SaveNewPng(shot.pixels, shot.width, shot.height, path)) return path;
+            if (save_(shot.pixels, shot.width, shot.height, path)) return path;
         }
         std::fprintf(stderr, "Cannot save the screenshot: '%s' has no free name left\n",
                      folder.c_str());

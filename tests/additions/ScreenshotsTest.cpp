@@ -1,5 +1,6 @@
 // Screenshots: named by the second they were taken in, written by a thread of their own as new
-// files only, and a folder that cannot be written reported on standard error while play goes on.
+// files only, a folder that cannot be written reported on standard error while play goes on, and
+// the shots waiting for the writer bounded: one that finds no room is not taken, and said.
 #include "additions/Screenshots.h"
 
 #include "ActingAsNobody.h"
@@ -9,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -171,6 +174,73 @@ TEST_F(ScreenshotsTest, AFolderThatCannotBeWrittenIsReportedAndPlayGoesOn) {
         ASSERT_EQ(screenshots.Written().size(), 1u) << c.folder;
         ExpectPicture(screenshots.Written()[0], *field);
         fs::remove(screenshots.Written()[0]);
+    }
+}
+
+// A writer that stops at its first shot until it is let go, as a slow disk would hold it.
+class HeldWriter {
+public:
+    Screenshots::Saver Saver() {
+        return [this](const std::vector<std::uint32_t>&, int, int, const std::string&) {
+            std::unique_lock lock(mutex_);
+            ++entered_;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return free_; });
+            return true;
+        };
+    }
+    void WaitUntilWriting() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return entered_ > 0; });
+    }
+    void LetGo() {
+        const std::lock_guard lock(mutex_);
+        free_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int entered_ = 0;
+    bool free_ = false;
+};
+
+TEST_F(ScreenshotsTest, AShotThatFindsNoRoomToWaitIsNotTakenAndSaid) {
+    const auto field = Field(64, 64, 0x010101); // 16 KiB of pixels
+    const std::size_t shot = 64 * 64 * 4;
+    struct Case {
+        std::size_t waitingBytes;
+        int taken; // of 8 presses, the first being written while the others come
+    } cases[] = {
+        {3 * shot, 4},     // one being written, three waiting
+        {3 * shot + 1, 4}, // room for a part of a shot is no room
+        {1, 2},            // one shot may always wait, however large
+    };
+    for (const Case& c : cases) {
+        HeldWriter writer;
+        std::string err;
+        int taken = 0;
+        {
+            Screenshots screenshots(writer.Saver(), c.waitingBytes);
+            taken += screenshots.Take(*field, folder.Path().string(), kNoon) ? 1 : 0;
+            writer.WaitUntilWriting();
+            testing::internal::CaptureStderr();
+            for (int press = 1; press < 8; ++press)
+                taken += screenshots.Take(*field, folder.Path().string(), kNoon) ? 1 : 0;
+            err = testing::internal::GetCapturedStderr();
+            writer.LetGo();
+            screenshots.Flush();
+            EXPECT_EQ(screenshots.Written().size(), static_cast<std::size_t>(c.taken))
+                << c.waitingBytes;
+        }
+        EXPECT_EQ(taken, c.taken) << c.waitingBytes;
+        const std::string refused = "Cannot take the screenshot: the shots before it are still "
+                                    "being written (" +
+                                    std::to_string(c.taken - 1) + " waiting)\n";
+        std::string expected;
+        for (int i = c.taken; i < 8; ++i) expected += refused;
+        EXPECT_EQ(err, expected) << c.waitingBytes;
     }
 }
 
