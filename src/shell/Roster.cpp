@@ -1,6 +1,7 @@
 // The monster roster and the progress file History.ini.
 #include "data/Val.h"
 #include "platform/pictures/PictureLoader.h"
+#include "platform/runtime/PrintableText.h"
 #include "platform/runtime/Rounding.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/system/Clock.h"
@@ -15,7 +16,10 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <limits>
+#include <set>
+#include <unordered_map>
 
 namespace game {
 
@@ -25,6 +29,9 @@ platform::TimePoint gNameShownUntil;
 
 namespace {
 
+// The History.ini lines of monsters not in the folder now, as they were read.
+std::vector<std::string> gAbsentLines;
+
 std::string Lower(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(),
@@ -32,7 +39,18 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
+bool HasControlCharacter(std::string_view name) {
+    return std::any_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 32 || byte == 127;
+    });
+}
+
 } // namespace
+
+bool IsMonsterFileName(const std::string& pName) {
+    return platform::HasPictureExtension(pName) && !HasControlCharacter(pName);
+}
 
 bool ParseHistoryLine(const std::string& line, HistoryRecord& record) {
     // Kept: A monster file whose name contains a comma cannot be recorded: its line has two
@@ -52,13 +70,16 @@ std::int32_t RosterCount() {
 }
 
 void LoadRoster() {
+    std::vector<std::string> lines;
     std::vector<HistoryRecord> records;
+    std::vector<std::size_t> recordLine; // the line each record came from
     // Chosen: A missing `History.ini` is a first run: every monster is undefeated.
-    if (const auto lines = platform::ReadLines(Hooks().HistoryReadPath())) {
-        for (const std::string& line : *lines) {
-            HistoryRecord record;
-            if (ParseHistoryLine(line, record)) records.push_back(record);
-        }
+    if (auto read = platform::ReadLines(Hooks().HistoryReadPath())) lines = std::move(*read);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        HistoryRecord record;
+        if (!ParseHistoryLine(lines[l], record)) continue;
+        records.push_back(std::move(record));
+        recordLine.push_back(l);
     }
     // Chosen: A missing or empty `Monsters` folder gives an empty roster; the game then shows
     // its read-me.
@@ -68,12 +89,32 @@ void LoadRoster() {
         // Mended: Files in Monsters that are not pictures. A stray "notes.txt" or the
         // "Thumbs.db" Windows leaves behind would stop the game when its turn came, every run.
         if (!platform::HasPictureExtension(name)) continue;
+        // Mended: Monster file names with control characters. A line feed in a name (Linux
+        // allows one) split its History.ini line and rewrote another monster's count: such a
+        // file is left out as a stray one, and said once on standard error.
+        if (HasControlCharacter(name)) {
+            static std::set<std::string> said;
+            if (said.insert(path).second)
+                std::fprintf(stderr,
+                             "Left out of the monsters: '%s': a monster's file name may not hold "
+                             "a control character\n",
+                             platform::PrintableText(path).c_str());
+            continue;
+        }
         gRoster.push_back({name, 0, path});
     }
-    for (const HistoryRecord& record : records) {
-        const std::string wanted = Lower(Trim(record.name));
-        for (std::size_t e = 1; e < gRoster.size(); ++e)
-            if (Lower(Trim(gRoster[e].name)) == wanted) gRoster[e].count = record.count;
+    // Matched by name, ignoring case and edge spaces; the last line for a monster counts.
+    std::unordered_map<std::string, std::vector<std::size_t>> entriesNamed;
+    for (std::size_t e = 1; e < gRoster.size(); ++e)
+        entriesNamed[Lower(Trim(gRoster[e].name))].push_back(e);
+    gAbsentLines.clear();
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const auto found = entriesNamed.find(Lower(Trim(records[r].name)));
+        if (found == entriesNamed.end()) {
+            gAbsentLines.push_back(lines[recordLine[r]]);
+            continue;
+        }
+        for (const std::size_t e : found->second) gRoster[e].count = records[r].count;
     }
     gMonstersLeft = 0;
     for (std::size_t e = 1; e < gRoster.size(); ++e)
@@ -86,6 +127,9 @@ std::string RosterText() {
     std::string content;
     for (std::size_t e = 1; e < gRoster.size(); ++e)
         content += gRoster[e].name + "," + std::to_string(gRoster[e].count) + "\r\n";
+    // Mended: Progress of monsters moved away. Their lines stay, after the present monsters and
+    // as they were, so that a monster taken out of the folder for a while keeps its count.
+    for (const std::string& line : gAbsentLines) content += line + "\r\n";
     return content;
 }
 
@@ -93,8 +137,10 @@ std::optional<platform::RuntimeError> TrySaveRoster() {
     // Mended: An empty roster leaves `History.ini` alone. A Monsters folder renamed, unmounted
     // or mistyped must not turn every record into an empty file.
     if (RosterCount() == 0 || !Hooks().SavesProgress()) return std::nullopt;
-    const std::string path = Hooks().HistoryWritePath();
+    std::string path;
     try {
+        // Where the hooks keep it: the folder they make for it may fail, with its own cause.
+        path = Hooks().HistoryWritePath();
         // Chosen: Saving `History.ini` replaces it whole or not at all: on failure the old
         // progress stays as it was.
         platform::ReplaceFile(path, RosterText());
@@ -105,10 +151,11 @@ std::optional<platform::RuntimeError> TrySaveRoster() {
         // Saved elsewhere than beside the program only when the hooks chose another place.
         const bool elsewhere = path != GameHooks().HistoryWritePath();
         const std::string advice =
-            elsewhere
-                ? ", or, where it may not write there, in " + path + "; neither can be written."
-                : ", and must be able to write there; move the game's folder to a place of "
-                  "your own to keep your progress.";
+            elsewhere ? ", or, where it may not write there, in " +
+                            (path.empty() ? "a folder of the player's own" : path) +
+                            "; neither can be written."
+                      : ", and must be able to write there; move the game's folder to a place of "
+                        "your own to keep your progress.";
         return platform::RuntimeError(error.Number(),
                                       "Your progress could not be saved.\n" + error.Text() +
                                           "\nThe game keeps History.ini in its own folder, " +

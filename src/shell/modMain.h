@@ -94,6 +94,9 @@ std::string MonsterPath(const std::string& pName);
 std::string NextMonster();
 void MonsterDefeated(const std::string& pName);
 std::int32_t RosterCount(); // N, the number of roster entries
+// Whether a file of the Monsters folder is a monster: a picture's extension, and no control
+// character in its name (which History.ini, a line per monster, could not hold).
+bool IsMonsterFileName(const std::string& pName);
 
 // One line of History.ini: kept (true, with the record filled in) only when it has exactly one
 // comma and something other than spaces on both sides of it.

@@ -88,13 +88,14 @@ TEST_F(Roster, MatchesTheFolderWithTheProgressFile) {
     LoadRoster();
     using E = std::vector<std::pair<std::string, std::int32_t>>;
     // Case does not matter; the last line for a monster wins; a file of a sub-folder comes
-    // after every file of the folder itself; a stale line is dropped, a new file counts 0.
+    // after every file of the folder itself; a new file counts 0; the line of a monster that
+    // is not there now is kept after the others, and a broken line is dropped.
     EXPECT_EQ(Entries(), (E{{"abc.gif", 2}, {"b.gif", 0}, {"New.gif", 0}, {"deep.gif", 0}}));
     EXPECT_EQ(gMonstersLeft, 3);
     EXPECT_EQ(RosterCount(), 4);
     EXPECT_EQ(gNameShownUntil, clock.Now() - std::chrono::hours(24));
     SaveRoster();
-    EXPECT_EQ(HistoryFile(), "abc.gif,2\r\nb.gif,0\r\nNew.gif,0\r\ndeep.gif,0\r\n");
+    EXPECT_EQ(HistoryFile(), "abc.gif,2\r\nb.gif,0\r\nNew.gif,0\r\ndeep.gif,0\r\nstale.gif,4\r\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "History.ini.new"));
 }
 
@@ -123,7 +124,65 @@ TEST_F(Roster, OnlyPicturesEnterTheRosterAndTheProgressFile) {
               (E{{"a.gif", 1}, {"B.PNG", 0}, {"c.Jpeg", 0}, {"d.BMP", 0}, {"e.jpg", 0}}));
     EXPECT_EQ(gMonstersLeft, 4);
     SaveRoster();
-    EXPECT_EQ(HistoryFile(), "a.gif,1\r\nB.PNG,0\r\nc.Jpeg,0\r\nd.BMP,0\r\ne.jpg,0\r\n");
+    EXPECT_EQ(HistoryFile(),
+              "a.gif,1\r\nB.PNG,0\r\nc.Jpeg,0\r\nd.BMP,0\r\ne.jpg,0\r\nnotes.txt,0\r\n");
+}
+
+TEST_F(Roster, AMonsterMovedAwayForAWhileKeepsItsCount) {
+    Monsters({"01 Ogre 0.gif", "02 Ray 40.gif", "03 Troll 0.gif"});
+    History("01 Ogre 0.gif,3\r\n02 Ray 40.gif,1\r\n03 Troll 0.gif,2\r\n");
+    const auto away = [&](const char* name) {
+        std::filesystem::rename(folder / "Monsters" / name, folder / name);
+    };
+    const auto back = [&](const char* name) {
+        std::filesystem::rename(folder / name, folder / "Monsters" / name);
+    };
+    // Two of them away, the game played and left: their lines stay, in their order, behind the
+    // present monster's, however often the progress is saved meanwhile.
+    away("01 Ogre 0.gif");
+    away("02 Ray 40.gif");
+    for (int start = 0; start < 2; ++start) {
+        LoadRoster();
+        MonsterDefeated("03 Troll 0.gif");
+        SaveRoster();
+    }
+    EXPECT_EQ(HistoryFile(), "03 Troll 0.gif,4\r\n01 Ogre 0.gif,3\r\n02 Ray 40.gif,1\r\n");
+    back("02 Ray 40.gif");
+    back("01 Ogre 0.gif");
+    LoadRoster();
+    using E = std::vector<std::pair<std::string, std::int32_t>>;
+    EXPECT_EQ(Entries(), (E{{"01 Ogre 0.gif", 3}, {"02 Ray 40.gif", 1}, {"03 Troll 0.gif", 4}}));
+    SaveRoster();
+    EXPECT_EQ(HistoryFile(), "01 Ogre 0.gif,3\r\n02 Ray 40.gif,1\r\n03 Troll 0.gif,4\r\n");
+}
+
+TEST_F(Roster, AFileNameWithAControlCharacterIsNoMonster) {
+    // On Linux a name may hold a line feed: written raw, this one split its line in two and
+    // its second half set the real Mossback's count to 0.
+    const std::string evil = "99 Evil 0.gif\n01 Mossback 0-0-1.gif";
+    Monsters({"01 Mossback 0-0-1.gif", "02 Tab\tBeast 0.gif"});
+    testing_support::WriteSolidPicture((folder / "Monsters" / evil).string(), 4, 4,
+                                       platform::RGB(200, 200, 200));
+    History("01 Mossback 0-0-1.gif,3\r\n");
+    testing::internal::CaptureStderr();
+    LoadRoster();
+    LoadRoster(); // another start of the same run: said once
+    const std::string said = testing::internal::GetCapturedStderr();
+    using E = std::vector<std::pair<std::string, std::int32_t>>;
+    EXPECT_EQ(Entries(), (E{{"01 Mossback 0-0-1.gif", 3}}));
+    EXPECT_EQ(gMonstersLeft, 0);
+    SaveRoster();
+    EXPECT_EQ(HistoryFile(), "01 Mossback 0-0-1.gif,3\r\n");
+    LoadRoster();
+    EXPECT_EQ(Entries(), (E{{"01 Mossback 0-0-1.gif", 3}}));
+    // Each named once, its control characters written out rather than sent to the terminal.
+    const std::string monsters = (folder / "Monsters").string() + "/";
+    EXPECT_EQ(said, "Left out of the monsters: '" + monsters +
+                        "02 Tab%09Beast 0.gif': a monster's file name may not hold a control "
+                        "character\nLeft out of the monsters: '" +
+                        monsters +
+                        "99 Evil 0.gif%0A01 Mossback 0-0-1.gif': a monster's file name may not "
+                        "hold a control character\n");
 }
 
 TEST_F(Roster, ADamagedPictureStillStopsTheGameWithTheLoadersMessage) {
