@@ -120,14 +120,17 @@ GdiPtr<Bitmap> DrawBox(HDC dc, const MessageBoxLayout& layout) {
     return bitmap;
 }
 
-// The window that should have the keyboard back once the box is gone: the one that had it, or
-// the one under the pointer, or else the oldest of the program's windows still open.
-SDL_Window* WindowToRefocus(SDL_Window* hadFocus, std::uint32_t boxId) {
-    if (hadFocus != nullptr) return hadFocus;
-    if (SDL_Window* underPointer = SDL_GetMouseFocus()) return underPointer;
+// The window that should have the keyboard back once the box is gone, by its id: the one that
+// had it, or the one under the pointer, or else the oldest of the program's windows still open;
+// 0 for none. Never the box itself, which the pointer may well be over.
+std::uint32_t WindowToRefocus(SDL_Window* hadFocus, std::uint32_t boxId) {
+    if (hadFocus != nullptr) return SDL_GetWindowID(hadFocus);
+    SDL_Window* underPointer = SDL_GetMouseFocus();
+    if (underPointer != nullptr && SDL_GetWindowID(underPointer) != boxId)
+        return SDL_GetWindowID(underPointer);
     for (std::uint32_t id = 1; id < boxId; ++id)
-        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
-    return nullptr;
+        if (SDL_GetWindowFromID(id) != nullptr) return id;
+    return 0;
 }
 
 bool ClosesTheBox(const SDL_Event& event, std::uint32_t boxId, const RECT& button) {
@@ -222,10 +225,20 @@ bool ShowMessageBoxWindow(const std::string& text, const std::string& caption) {
     const std::uint32_t boxId = window->Id();
     window->Present(*bitmap, 0, 0);
     bool focused = false;
+    Uint32 presented = SDL_GetTicks();
     for (;;) {
+        // Mended: Boxes closed in a row. The box looks for its events every 10 ms rather than
+        // waiting for them: the windowing library's wait is woken by an event sent to the newest
+        // window over a second connection to the X server, which may take it after the box is
+        // destroyed, and the error that came back ("BadWindow") ended the program at the next
+        // box.
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 100) == 0) {
-            window->Present(*bitmap, 0, 0); // uncovered parts come back without an event
+        if (SDL_PollEvent(&event) == 0) {
+            SDL_Delay(10);
+            if (SDL_GetTicks() - presented >= 100) {
+                window->Present(*bitmap, 0, 0); // uncovered parts come back without an event
+                presented = SDL_GetTicks();
+            }
             continue;
         }
         if (ClosesTheBox(event, boxId, layout.button)) break;
@@ -239,9 +252,11 @@ bool ShowMessageBoxWindow(const std::string& text, const std::string& caption) {
             window->Present(*bitmap, 0, 0);
         }
     }
-    SDL_Window* refocus = WindowToRefocus(hadFocus, boxId);
+    // Mended: Boxes closed in a row. The window to refocus is found again by its id once the
+    // box is gone; the window under the pointer was often the box itself, raised after its end.
+    const std::uint32_t refocusId = WindowToRefocus(hadFocus, boxId);
     window.reset();
-    if (refocus != nullptr) {
+    if (SDL_Window* refocus = refocusId != 0 ? SDL_GetWindowFromID(refocusId) : nullptr) {
         SDL_RaiseWindow(refocus);
         SDL_SetWindowInputFocus(refocus);
     }
