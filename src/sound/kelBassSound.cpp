@@ -36,8 +36,19 @@ kelBassSound::~kelBassSound() {
 
 void kelBassSound::Initialize(std::int32_t pTypez, const std::string& pFileName,
                               std::int32_t pNumber) {
+    Load(pTypez, pFileName, pNumber, true);
+}
+
+void kelBassSound::InitializeQuietly(std::int32_t pTypez, const std::string& pFileName,
+                                     std::int32_t pNumber) {
+    Load(pTypez, pFileName, pNumber, false);
+}
+
+void kelBassSound::Load(std::int32_t pTypez, const std::string& pFileName, std::int32_t pNumber,
+                        bool pShowError) {
     if (!gAudioReady) return;
     Terminate();
+    mLoadError = 0;
     mTypez = pTypez;
     mFilename = pFileName;
     mPaused = false; // a new sound: nothing of it is paused
@@ -58,7 +69,8 @@ void kelBassSound::Initialize(std::int32_t pTypez, const std::string& pFileName,
         } catch (const std::bad_alloc&) {
             // Mended: Samples that do not fit. A resource too big for memory is the library's
             // memory error, like a sound too big to decode.
-            ShowInitializeError(pFileName, platform::BASS_ERROR_MEM);
+            mLoadError = platform::BASS_ERROR_MEM;
+            if (pShowError) ShowInitializeError(pFileName, mLoadError);
             return;
         }
     }
@@ -85,7 +97,8 @@ void kelBassSound::Initialize(std::int32_t pTypez, const std::string& pFileName,
         platform::BASS_ChannelGetAttributes(mBassHandle, &frequency, &volume, &pan);
         mBaseFrequency = frequency;
     } else {
-        ShowInitializeError(pFileName, platform::BASS_ErrorGetCode());
+        mLoadError = platform::BASS_ErrorGetCode();
+        if (pShowError) ShowInitializeError(pFileName, mLoadError);
     }
 }
 

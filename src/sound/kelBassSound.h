@@ -28,6 +28,11 @@ public:
     // pTypez 1: a stream, played from the file as it goes; any other: a sample, loaded whole,
     // of which pNumber plays may sound at once.
     void Initialize(std::int32_t pTypez, const std::string& pFileName, std::int32_t pNumber);
+    // Added: Quiet loading. As Initialize, but a sound that cannot be loaded shows no box: an
+    // owner that loads many at once asks LoadError and tells all of them together.
+    void InitializeQuietly(std::int32_t pTypez, const std::string& pFileName, std::int32_t pNumber);
+    // The library's error code of the last load, 0 when it succeeded or none was tried.
+    int LoadError() const { return mLoadError; }
     // Plays from the beginning with the given settings (kKeep keeps one), or resumes after
     // Pause, ignoring the arguments.
     void Play(double pVolume = kKeep, double pPan = kKeep, double pFrequency = kKeep,
@@ -54,6 +59,8 @@ public:
     const std::string& Filename() const { return mFilename; }
 
 private:
+    void Load(std::int32_t pTypez, const std::string& pFileName, std::int32_t pNumber,
+              bool pShowError);
     void SetAttributes();
 
     std::uint32_t mBassHandle = 0;
@@ -70,6 +77,7 @@ private:
     std::vector<std::uint8_t> mResourceData;
     bool mNewChannel = false;
     bool mPaused = false;
+    int mLoadError = 0;
 };
 
 } // namespace game

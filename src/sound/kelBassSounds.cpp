@@ -20,6 +20,28 @@ void kelBassSounds::Initialize(std::int32_t pTypez, const std::string& pPath,
     }
 }
 
+kelBassSounds::LoadReport kelBassSounds::InitializeQuietly(std::int32_t pTypez,
+                                                           const std::string& pPath,
+                                                           std::int32_t pNumber,
+                                                           std::int32_t pMaxSounds) {
+    clsFiles files;
+    files.Initialize(pPath);
+    mSounds.clear();
+    mCurrent = 0;
+    LoadReport report;
+    for (std::int32_t i = 1; i <= files.Count(); ++i) {
+        if (i > pMaxSounds) {
+            report.leftOut.push_back(files.FileNamePath(i));
+            continue;
+        }
+        mSounds.push_back(std::make_unique<kelBassSound>());
+        mSounds.back()->InitializeQuietly(pTypez, files.FileNamePath(i), pNumber);
+        if (mSounds.back()->LoadError() != 0)
+            report.failed.push_back({files.FileNamePath(i), mSounds.back()->LoadError()});
+    }
+    return report;
+}
+
 void kelBassSounds::PlayRandom(double pVolume, double pPan, double pFrequency,
                                std::int16_t pLoopz) {
     // Chosen: An empty set. It plays nothing, and the sound played last stays as it was.

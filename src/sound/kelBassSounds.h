@@ -15,6 +15,23 @@ namespace game {
 class kelBassSounds {
 public:
     void Initialize(std::int32_t pTypez, const std::string& pPath, std::int32_t pNumber);
+
+    // What a quiet load left out, by full path: the files past the most a set takes, and those
+    // that could not be loaded with the library's error code.
+    struct LoadReport {
+        struct Failure {
+            std::string file;
+            int code = 0;
+        };
+        std::vector<std::string> leftOut;
+        std::vector<Failure> failed;
+    };
+    // Added: Quiet loading. As Initialize, but the set takes the first pMaxSounds
+    // files of the folder only, and shows no message box: the report names the rest and the
+    // sounds that could not be loaded (which stay in the set without a channel), for the owner
+    // to tell them together.
+    LoadReport InitializeQuietly(std::int32_t pTypez, const std::string& pPath,
+                                 std::int32_t pNumber, std::int32_t pMaxSounds);
     void PlayRandom(double pVolume = kelBassSound::kKeep, double pPan = kelBassSound::kKeep,
                     double pFrequency = kelBassSound::kKeep,
                     std::int16_t pLoopz = kelBassSound::kKeepLoop);

@@ -330,7 +330,14 @@ TEST_F(KelBassSound, FailuresShowTheirMessageWithTheLibrarysCode) {
         {kStream, threeHours, 1, -1}, // but as a stream it plays
     };
     for (const auto& c : cases) {
+        // Loaded quietly, the sound keeps the code for its owner and shows no box.
         boxes.clear();
+        kelBassSound quiet;
+        quiet.InitializeQuietly(c.typez, c.name, c.number);
+        EXPECT_EQ(quiet.LoadError(), std::max(c.code, 0)) << c.name;
+        EXPECT_EQ(quiet.BassHandle() != 0, c.code < 0) << c.name;
+        EXPECT_TRUE(boxes.empty()) << c.name;
+
         kelBassSound sound;
         sound.Initialize(c.typez, c.name, c.number);
         if (c.code < 0) {
@@ -342,7 +349,13 @@ TEST_F(KelBassSound, FailuresShowTheirMessageWithTheLibrarysCode) {
         ASSERT_EQ(boxes.size(), 1u) << c.name;
         EXPECT_EQ(boxes[0], "Error: kelBassSound: Initialize: Could not initialize '" + c.name +
                                 ". Bass Error Code:" + std::to_string(c.code));
+        EXPECT_EQ(sound.LoadError(), c.code) << c.name;
     }
+    // A load that succeeds after one that failed clears the code.
+    kelBassSound again;
+    again.InitializeQuietly(kStream, missing, 1);
+    again.InitializeQuietly(kStream, good, 1);
+    EXPECT_EQ(again.LoadError(), 0);
     boxes.clear();
     kelBassSound failed;
     failed.Initialize(kStream, missing, 1);

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace testing_support;
 using game::kelBassSounds;
@@ -108,6 +111,26 @@ TEST_F(KelBassSounds, ASecondInitializeReplacesTheSetAndFreesTheOldStreams) {
     EXPECT_EQ(sounds.Sound()->Filename(), File("b.wav"));
     EXPECT_TRUE(sounds.Playing());
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(KelBassSounds, AQuietLoadTakesTheFirstFilesAndReportsTheRestWithoutABox) {
+    std::ofstream(folder / "0-broken.wav", std::ios::binary) << "RIFF and nothing more";
+    kelBassSounds sounds;
+    const kelBassSounds::LoadReport report = sounds.InitializeQuietly(0, folder.string(), 2, 3);
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(sounds.Count(), 3);
+    EXPECT_EQ(sounds.Sound(1)->BassHandle(), 0u); // the broken one stays, without a channel
+    EXPECT_EQ(sounds.Sound(3)->Filename(), File("b.wav"));
+    ASSERT_EQ(report.failed.size(), 1u);
+    EXPECT_EQ(report.failed[0].file, File("0-broken.wav"));
+    EXPECT_EQ(report.failed[0].code, platform::BASS_ERROR_FILEFORM);
+    EXPECT_EQ(report.leftOut, std::vector<std::string>{File("c.wav")});
+    sounds.PlaySpecific(2, 100, 0, 0, 0);
+    EXPECT_TRUE(sounds.Playing());
+
+    // Room for all: nothing left out.
+    EXPECT_TRUE(sounds.InitializeQuietly(0, folder.string(), 2, 4).leftOut.empty());
+    EXPECT_EQ(sounds.Count(), 4);
 }
 
 TEST_F(KelBassSounds, AnEmptyFolderHasNothingToPlay) {
