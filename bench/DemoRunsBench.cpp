@@ -56,27 +56,39 @@ namespace {
 
 enum class Kind { TakingTurns, AllDifferent };
 
-// Five different key names for each number: 36 one-letter names, five at a time.
-std::string FiveKeys(std::uint64_t n) {
-    static const char names[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string keys;
-    for (int i = 0; i < 5; ++i) {
-        keys += ' ';
-        keys += names[(n % 36 + 7 * static_cast<std::uint64_t>(i)) % 36];
-        n /= 36;
+// Five keys held or tapped, another five each time: the 72 words of 36 one-letter names taken
+// five at a time, in order, make some 14 million sets, about one for every line of a 64 MB demo.
+class FiveKeys {
+public:
+    std::string Next() {
+        static const char names[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        std::string keys;
+        for (const int word : words_) {
+            keys += word < 36 ? " " : " ~";
+            keys += names[word % 36];
+        }
+        // The next five in order: the last word that can move on does, those after it follow.
+        int i = 4;
+        while (i > 0 && words_[i] == 72 - 5 + i) --i;
+        ++words_[i];
+        for (int j = i + 1; j < 5; ++j) words_[j] = words_[j - 1] + 1;
+        return keys;
     }
-    return keys;
-}
+
+private:
+    int words_[5] = {0, 1, 2, 3, 4};
+};
 
 // A demo of one try whose runs are one frame each.
 std::string DemoText(std::uint64_t runs, Kind kind) {
     static const char* const turns[] = {" Right", " Right Space", "", " Left ~Z"};
     std::string text = "brontide-demo 1\nprogram brontide_1024x768\nscreen 1024 768\n";
     text += "try 1 " + std::to_string(runs) + "\nhistory\n";
-    text.reserve(text.size() + runs * (kind == Kind::TakingTurns ? 9 : 13) + 32);
+    text.reserve(text.size() + runs * (kind == Kind::TakingTurns ? 9 : 15) + 32);
+    FiveKeys different;
     for (std::uint64_t r = 0; r < runs; ++r) {
         text += '1';
-        text += kind == Kind::TakingTurns ? turns[r % 4] : FiveKeys(r);
+        text += kind == Kind::TakingTurns ? turns[r % 4] : different.Next();
         text += '\n';
     }
     text += "outcome 1 1 0 0 0\nend\n";

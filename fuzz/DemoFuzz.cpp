@@ -1,5 +1,6 @@
 // A demo is a file anyone may hand the player: any bytes must read without a crash. A demo that
-// reads writes back to a text that reads as the same demo; one that does not is refused at a
+// reads holds each set of keys once, its runs naming them by number, and writes back to a text
+// that reads as the same demo; one that does not is refused at a
 // line of the text (one past the last for a text cut short) with a one-line reason that no byte
 // of the file can turn into terminal control.
 #include "additions/Demo.h"
@@ -31,9 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const additions::DemoTry& attempt : demo.tries) {
         Check(attempt.history.size() == demo.monsters.size());
         Check(attempt.Frames() >= 1);
-        for (const additions::DemoRun& run : attempt.runs) Check(run.frames >= 1);
+        for (std::size_t r = 0; r < attempt.runs.size(); ++r) {
+            const additions::DemoRun& run = attempt.runs[r];
+            Check(run.frames >= 1);
+            // Each run names a set the demo holds, and another than the run before it.
+            Check(run.keys < demo.keySets.Size());
+            Check(r == 0 || run.keys != attempt.runs[r - 1].keys);
+        }
     }
-    const additions::DemoReading again = additions::ReadDemo(additions::WriteDemo(demo));
-    Check(again.demo && *again.demo == demo);
+    // Each set is held once: looked up again, it has its own number.
+    additions::DemoKeySets again = demo.keySets;
+    for (std::uint32_t n = 0; n < demo.keySets.Size(); ++n)
+        Check(again.Number(demo.keySets[n]) == n);
+    Check(again == demo.keySets);
+    const additions::DemoReading reread = additions::ReadDemo(additions::WriteDemo(demo));
+    Check(reread.demo && *reread.demo == demo);
     return 0;
 }

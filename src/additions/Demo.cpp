@@ -1,11 +1,12 @@
 #include "additions/Demo.h"
 
-#include "platform/system/TextFile.h"
 #include "platform/window/KeyboardState.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <system_error>
@@ -132,10 +133,21 @@ std::string KeysText(const DemoFrameKeys& keys) {
     return out;
 }
 
-// Reads a demo line by line; the first fault ends the reading.
+// The next word of a line, taken off its front; "" when none is left.
+std::string_view NextWord(std::string_view& rest) {
+    const std::size_t begin = std::min(rest.find_first_not_of(' '), rest.size());
+    const std::size_t end = std::min(rest.find(' ', begin), rest.size());
+    const std::string_view word = rest.substr(begin, end - begin);
+    rest.remove_prefix(end);
+    return word;
+}
+
+// Reads a demo line by line; the first fault ends the reading. The lines are taken from the text
+// one at a time, split as the game splits a text file (at CR LF, LF or a lone CR), never copied
+// out all at once: a demo of millions of lines would take many times its size.
 class DemoReader {
 public:
-    explicit DemoReader(std::string_view text) : lines_(platform::SplitLines(text)) {}
+    explicit DemoReader(std::string_view text) : text_(text) { Take(0); }
 
     DemoReading Read() {
         Demo demo;
@@ -149,11 +161,23 @@ private:
         reading_.problem = std::move(problem);
         return false;
     }
-    bool More() const { return at_ < lines_.size(); }
-    const std::string& Line() const { return lines_[at_]; }
+    // Whether there is a line at the cursor: one begins at every byte after a line's end.
+    bool More() const { return begin_ < text_.size(); }
+    std::string_view Line() const { return line_; }
+    // The line that begins at this byte becomes the one at the cursor.
+    void Take(std::size_t begin) {
+        begin_ = std::min(begin, text_.size());
+        const std::size_t end = std::min(text_.find_first_of("\r\n", begin_), text_.size());
+        line_ = text_.substr(begin_, end - begin_);
+        next_ = end + (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    void Advance() {
+        Take(next_);
+        ++at_;
+    }
     // The line's first word is this one.
     bool Is(std::string_view word) const {
-        return More() && Line().compare(0, word.size(), word) == 0 &&
+        return More() && Line().substr(0, word.size()) == word &&
                (Line().size() == word.size() || Line()[word.size()] == ' ');
     }
     bool CutShort(const std::string& wanted) {
@@ -170,14 +194,14 @@ private:
         if (*version != kDemoVersion)
             return Fail("a demo of version " + std::to_string(*version) +
                         "; this program plays demos of version " + std::to_string(kDemoVersion));
-        ++at_;
+        Advance();
         if (!More()) return CutShort("\"program NAME\"");
         if (!Is("program") || Line().size() <= 8)
             return Fail("expected \"program NAME\", found " + DemoQuote(Line()));
-        const auto program = Unescape(std::string_view(Line()).substr(8));
+        const auto program = Unescape(Line().substr(8));
         if (!program) return Fail("a bad %-escape in the program's name");
         demo.program = *program;
-        ++at_;
+        Advance();
         if (!More()) return CutShort("\"screen WIDTH HEIGHT\"");
         const auto size = Words(Line());
         const auto within = [](std::string_view text, std::int32_t& value) {
@@ -189,12 +213,12 @@ private:
             !within(size[2], demo.screenHeight))
             return Fail("expected \"screen WIDTH HEIGHT\" (1 to " + std::to_string(kMaxScreen) +
                         " pixels each), found " + DemoQuote(Line()));
-        ++at_;
+        Advance();
         return true;
     }
 
     bool Monsters(Demo& demo) {
-        for (; Is("monster"); ++at_) {
+        for (; Is("monster"); Advance()) {
             const std::string_view line = Line();
             // "monster " + 16 hex digits + " " + a name of at least one byte.
             bool ok = line.size() > 25 && line[24] == ' ';
@@ -230,7 +254,7 @@ private:
         return true;
     }
 
-    bool Try(const Demo& demo, DemoTry& attempt) {
+    bool Try(Demo& demo, DemoTry& attempt) {
         const auto words = Words(Line());
         const auto seed = words.size() == 3 ? ReadNumber<std::uint64_t>(words[1]) : std::nullopt;
         const auto frames = words.size() == 3 ? ReadNumber<std::uint32_t>(words[2]) : std::nullopt;
@@ -238,7 +262,7 @@ private:
             return Fail("expected \"try SEED FRAMES\" (at least one frame), found " +
                         DemoQuote(Line()));
         attempt.seed = *seed;
-        ++at_;
+        Advance();
         if (!More()) return CutShort("\"history\" with a count for each monster");
         const auto counts = Words(Line());
         if (!Is("history") || counts.size() != demo.monsters.size() + 1)
@@ -250,24 +274,30 @@ private:
                 return Fail("the defeat count " + DemoQuote(counts[i]) + " is not a number");
             attempt.history.push_back(*count);
         }
-        ++at_;
+        Advance();
         std::uint64_t seen = 0;
+        // The frames still to come, for a message.
+        const auto framesLeft = [&] {
+            return std::to_string(*frames - seen) + " of the try's " + std::to_string(*frames) +
+                   " frames";
+        };
         while (seen < *frames) {
-            const std::string left = std::to_string(*frames - seen) + " of the try's " +
-                                     std::to_string(*frames) + " frames";
-            if (!More()) return CutShort("the keys of " + left);
+            if (!More()) return CutShort("the keys of " + framesLeft());
             DemoRun run;
-            if (!Run(run, left)) return false;
+            if (!Run(demo, run, framesLeft)) return false;
+            if (seen + run.frames > *frames)
+                return Fail("this run goes past the try's end: only " + framesLeft() +
+                            " were left");
             seen += run.frames;
-            if (seen > *frames)
-                return Fail("this run goes past the try's end: only " + left + " were left");
             // Lines with the same keys are one run (the writer splits a run too long for one).
             if (!attempt.runs.empty() && attempt.runs.back().keys == run.keys)
                 attempt.runs.back().frames += run.frames;
             else
                 attempt.runs.push_back(run);
-            ++at_;
+            Advance();
         }
+        // The runs grew by doubling: what they do not need goes back.
+        attempt.runs.shrink_to_fit();
         if (!More()) return CutShort("\"outcome\"");
         const auto outcome = Words(Line());
         std::optional<std::int32_t> left, state, hits;
@@ -282,25 +312,32 @@ private:
         if (!Is("outcome") || !left || !state || !x || !y || !hits)
             return Fail("expected \"outcome LEFT STATE X Y HITS\", found " + DemoQuote(Line()));
         attempt.outcome = {*left, *state, *x, *y, *hits};
-        ++at_;
+        Advance();
         return true;
     }
 
-    bool Run(DemoRun& run, const std::string& left) {
-        const auto words = Words(Line());
-        const auto frames = words.empty() || words[0].size() > 9
-                                ? std::nullopt
-                                : ReadNumber<std::uint32_t>(words[0]);
+    template <typename Left> bool Run(Demo& demo, DemoRun& run, const Left& left) {
+        std::string_view rest = Line();
+        const std::string_view count = NextWord(rest);
+        const auto frames = count.size() > 9 ? std::nullopt : ReadNumber<std::uint32_t>(count);
         if (!frames || *frames == 0)
             return Fail("expected a run of frames (a count of 1 to " + std::to_string(kMaxRun) +
-                        ", then the keys held) for " + left + ", found " + DemoQuote(Line()));
+                        ", then the keys held) for " + left() + ", found " + DemoQuote(Line()));
         run.frames = *frames;
-        for (std::size_t i = 1; i < words.size(); ++i) {
-            const bool tapped = words[i].front() == '~';
-            const auto key = DemoKeyFromName(words[i].substr(tapped ? 1 : 0));
-            if (!key) return Fail("no such key: " + DemoQuote(words[i]));
-            (tapped ? run.keys.tapped : run.keys.held).set(*key);
+        // The set's words, each once (a key may be named twice) and in order.
+        std::bitset<512> named;
+        std::array<char16_t, 512> words;
+        std::size_t size = 0;
+        for (std::string_view word = NextWord(rest); !word.empty(); word = NextWord(rest)) {
+            const bool tapped = word.front() == '~';
+            const auto key = DemoKeyFromName(word.substr(tapped ? 1 : 0));
+            if (!key) return Fail("no such key: " + DemoQuote(word));
+            const auto code = static_cast<char16_t>(*key + (tapped ? 256 : 0));
+            if (!named[code]) words[size++] = code;
+            named.set(code);
         }
+        std::sort(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(size));
+        run.keys = demo.keySets.Number(std::u16string_view(words.data(), size));
         return true;
     }
 
@@ -308,17 +345,96 @@ private:
         if (!More()) return CutShort("\"try SEED FRAMES\" or \"end\"");
         if (Line() != "end")
             return Fail("expected \"try SEED FRAMES\" or \"end\", found " + DemoQuote(Line()));
-        for (++at_; More(); ++at_)
+        for (Advance(); More(); Advance())
             if (!Line().empty()) return Fail("text after the end: " + DemoQuote(Line()));
         return true;
     }
 
-    std::vector<std::string> lines_;
-    std::size_t at_ = 0;
+    std::string_view text_;
+    std::size_t begin_ = 0, next_ = 0; // where the line at the cursor begins, and the next one
+    std::string_view line_;
+    std::size_t at_ = 0; // the line's number, from 0
     DemoReading reading_;
 };
 
+// Every key's name, sorted by name, for the reader to look a word up in: made once.
+struct KeyByName {
+    std::string name;
+    std::uint8_t key;
+};
+const std::vector<KeyByName>& KeysByName() {
+    static const std::vector<KeyByName> keys = [] {
+        std::vector<KeyByName> byName;
+        for (int k = 0; k < 256; ++k)
+            byName.push_back(
+                {DemoKeyName(static_cast<std::uint8_t>(k)), static_cast<std::uint8_t>(k)});
+        // Stable: of two keys with one name, the lower comes first.
+        std::stable_sort(byName.begin(), byName.end(),
+                         [](const KeyByName& a, const KeyByName& b) { return a.name < b.name; });
+        return byName;
+    }();
+    return keys;
+}
+
 } // namespace
+
+DemoKeySets::Words DemoKeySets::SetWords(std::uint32_t number) const {
+    return Words(words_.data() + starts_[number], starts_[number + 1] - starts_[number]);
+}
+
+namespace {
+
+// The hash of a set's words.
+std::size_t WordsHash(std::u16string_view words) {
+    return std::hash<std::u16string_view>()(words);
+}
+
+} // namespace
+
+DemoKeySets::DemoKeySets() : starts_{0, 0}, slots_(16, 0) {
+    slots_[WordsHash({}) & (slots_.size() - 1)] = 1;
+}
+
+std::uint32_t DemoKeySets::Number(const DemoFrameKeys& keys) {
+    std::array<char16_t, 512> words;
+    std::size_t count = 0;
+    for (std::uint16_t k = 0; k < 256; ++k)
+        if (keys.held[k]) words[count++] = static_cast<char16_t>(k);
+    for (std::uint16_t k = 0; k < 256; ++k)
+        if (keys.tapped[k]) words[count++] = static_cast<char16_t>(256 + k);
+    return Number(Words(words.data(), count));
+}
+
+std::uint32_t DemoKeySets::Number(Words wanted) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = WordsHash(wanted) & mask;
+    for (; slots_[slot] != 0; slot = (slot + 1) & mask)
+        if (SetWords(slots_[slot] - 1) == wanted) return slots_[slot] - 1;
+    const auto number = static_cast<std::uint32_t>(Size());
+    words_.insert(words_.end(), wanted.begin(), wanted.end());
+    starts_.push_back(static_cast<std::uint32_t>(words_.size()));
+    slots_[slot] = number + 1;
+    // At most half full, so that a search soon meets a free slot.
+    if (Size() * 2 > slots_.size()) Grow();
+    return number;
+}
+
+DemoFrameKeys DemoKeySets::operator[](std::uint32_t number) const {
+    DemoFrameKeys keys;
+    for (const char16_t word : SetWords(number))
+        (word < 256 ? keys.held : keys.tapped).set(word & 255);
+    return keys;
+}
+
+void DemoKeySets::Grow() {
+    slots_.assign(slots_.size() * 2, 0);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::uint32_t n = 0; n < Size(); ++n) {
+        std::size_t slot = WordsHash(SetWords(n)) & mask;
+        while (slots_[slot] != 0) slot = (slot + 1) & mask;
+        slots_[slot] = n + 1;
+    }
+}
 
 std::uint64_t DemoTry::Frames() const {
     std::uint64_t frames = 0;
@@ -341,6 +457,7 @@ std::string WriteDemo(const Demo& demo) {
     line({kMagic, Text(kDemoVersion)});
     line({"program", Escape(demo.program)});
     line({"screen", Text(demo.screenWidth), Text(demo.screenHeight)});
+    std::vector<std::optional<std::string>> keysText; // by key set
     for (const DemoMonster& monster : demo.monsters) {
         std::string hash(16, '0');
         for (int i = 0; i < 16; ++i)
@@ -356,7 +473,11 @@ std::string WriteDemo(const Demo& demo) {
         }
         out += '\n';
         for (const DemoRun& run : attempt.runs) {
-            const std::string keys = KeysText(run.keys);
+            // Each set's words are made once, not for every run.
+            if (run.keys >= keysText.size()) keysText.resize(run.keys + 1);
+            std::optional<std::string>& text = keysText[run.keys];
+            if (!text) text = KeysText(demo.KeysOf(run));
+            const std::string& keys = *text;
             for (std::uint32_t left = run.frames; left > 0;) {
                 const std::uint32_t part = std::min(left, kMaxRun);
                 out += Text(part);
@@ -391,9 +512,12 @@ std::string DemoKeyName(std::uint8_t key) {
 }
 
 std::optional<std::uint8_t> DemoKeyFromName(std::string_view name) {
-    for (int k = 0; k < 256; ++k)
-        if (DemoKeyName(static_cast<std::uint8_t>(k)) == name) return static_cast<std::uint8_t>(k);
-    return std::nullopt;
+    const std::vector<KeyByName>& keys = KeysByName();
+    const auto found = std::lower_bound(
+        keys.begin(), keys.end(), name,
+        [](const KeyByName& key, std::string_view wanted) { return key.name < wanted; });
+    if (found == keys.end() || found->name != name) return std::nullopt;
+    return found->key;
 }
 
 std::string DemoQuote(std::string_view text) {

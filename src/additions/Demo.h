@@ -41,11 +41,42 @@ struct DemoFrameKeys {
     bool operator==(const DemoFrameKeys&) const = default;
 };
 
-// Frames in a row with the same keys.
+// Frames in a row with the same keys: how many, and the number of their keys in the demo's
+// DemoKeySets.
 struct DemoRun {
     std::uint32_t frames = 0;
-    DemoFrameKeys keys;
+    std::uint32_t keys = 0;
     bool operator==(const DemoRun&) const = default;
+};
+
+// Mended: Playback at a steady cost. Every set of frame keys a demo's runs hold, each once,
+// numbered in the order they came, number 0 being no key at all: a run names its keys by number,
+// and a set is kept as its few keys rather than as two tables of 256, so that a demo of millions
+// of runs holds about as many bytes as its file.
+class DemoKeySets {
+public:
+    DemoKeySets();
+    // The number of these keys, given them when they are new.
+    std::uint32_t Number(const DemoFrameKeys& keys);
+    // The same for a set's words: each key's code, plus 256 when it was tapped, in order, each
+    // once.
+    std::uint32_t Number(std::u16string_view words);
+    DemoFrameKeys operator[](std::uint32_t number) const;
+    std::size_t Size() const { return starts_.size() - 1; }
+    bool operator==(const DemoKeySets& other) const {
+        return starts_ == other.starts_ && words_ == other.words_;
+    }
+
+private:
+    using Words = std::u16string_view;
+    Words SetWords(std::uint32_t number) const;
+    void Grow();
+
+    // Set n's words are words_[starts_[n]] up to words_[starts_[n + 1]].
+    std::vector<char16_t> words_;
+    std::vector<std::uint32_t> starts_;
+    // The sets by the hash of their words, open addressed: a set's number plus one; 0 for free.
+    std::vector<std::uint32_t> slots_;
 };
 
 struct DemoMonster {
@@ -78,6 +109,8 @@ struct Demo {
     std::int32_t screenWidth = 0, screenHeight = 0;
     std::vector<DemoMonster> monsters;
     std::vector<DemoTry> tries;
+    DemoKeySets keySets; // the keys the runs of every try name
+    DemoFrameKeys KeysOf(const DemoRun& run) const { return keySets[run.keys]; }
     bool operator==(const Demo&) const = default;
 };
 

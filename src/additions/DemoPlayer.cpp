@@ -1,6 +1,7 @@
 #include "additions/DemoPlayer.h"
 
 #include "additions/DemoGame.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/system/TextFile.h"
 #include "platform/window/KeyboardState.h"
 #include "shell/modMain.h"
@@ -17,7 +18,8 @@ namespace {
 
 namespace vk = platform::vk;
 
-// A History.ini of the player's own in the temporary folder, for the try being played.
+// A History.ini of the player's own in the temporary folder, for the try being played. Throws
+// filesystem_error when there is no temporary folder.
 std::string TemporaryHistoryPath() {
     std::random_device entropy;
     char name[48];
@@ -26,10 +28,17 @@ std::string TemporaryHistoryPath() {
     return (std::filesystem::temp_directory_path() / name).string();
 }
 
+std::vector<std::uint64_t> FramesOfEachTry(const Demo& demo) {
+    std::vector<std::uint64_t> frames;
+    for (const DemoTry& attempt : demo.tries) frames.push_back(attempt.Frames());
+    return frames;
+}
+
 } // namespace
 
 DemoPlayer::DemoPlayer(Demo demo, Pace pace)
-    : demo_(std::move(demo)), pace_(pace), outerClock_(&platform::CurrentClock()) {
+    : demo_(std::move(demo)), tryFrames_(FramesOfEachTry(demo_)), pace_(pace),
+      outerClock_(&platform::CurrentClock()) {
     if (pace_ == Pace::Unpaced) {
         // Chosen: The timedemo's clock. Unpaced, the game's clock moves on 20 ms a frame, not
         // with the wall: the frame loop never waits, and the title slides and the monster's name
@@ -71,8 +80,19 @@ std::uint64_t DemoPlayer::StartSeed(std::uint64_t pDrawn) {
     std::string content;
     for (std::size_t i = 0; i < demo_.monsters.size() && i < attempt.history.size(); ++i)
         content += demo_.monsters[i].name + "," + std::to_string(attempt.history[i]) + "\r\n";
-    if (historyPath_.empty()) historyPath_ = TemporaryHistoryPath();
-    platform::ReplaceFile(historyPath_, content);
+    // Mended: A temporary folder that fails a playback. A missing or read-only one was told as
+    // the game going another way than the recording; now what failed is said, and the game ends.
+    try {
+        if (historyPath_.empty()) historyPath_ = TemporaryHistoryPath();
+        platform::ReplaceFile(historyPath_, content);
+    } catch (const std::filesystem::filesystem_error& error) {
+        // The library may not say which folder it tried: TMPDIR names it.
+        const std::string folder = error.path1().empty() ? "" : " " + error.path1().string();
+        failed_ = "there is no temporary folder" + folder +
+                  " for its History.ini (TMPDIR): " + error.code().message();
+    } catch (const platform::RuntimeError& error) {
+        failed_ = "its History.ini could not be written in the temporary folder: " + error.Text();
+    }
     return attempt.seed;
 }
 
@@ -86,14 +106,14 @@ std::optional<std::string> DemoPlayer::HistoryReadPath() {
     return historyPath_;
 }
 
-const DemoFrameKeys& DemoPlayer::NextKeys() {
+DemoFrameKeys DemoPlayer::NextKeys() {
     const DemoTry& attempt = demo_.tries[try_ - 1];
     while (inRun_ >= attempt.runs[run_].frames) {
         ++run_;
         inRun_ = 0;
     }
     ++inRun_;
-    return attempt.runs[run_].keys;
+    return demo_.KeysOf(attempt.runs[run_]);
 }
 
 void DemoPlayer::BeforeKeys() {
@@ -109,8 +129,8 @@ void DemoPlayer::BeforeKeys() {
         stopped_ = true;
         game::gStateWanted = 2;
     }
-    const bool inTry = try_ >= 1 && try_ <= demo_.tries.size();
-    if (!inTry || frame_ >= demo_.tries[try_ - 1].Frames()) {
+    const bool inTry = try_ >= 1 && try_ <= demo_.tries.size() && failed_.empty();
+    if (!inTry || frame_ >= tryFrames_[try_ - 1]) {
         if (inTry && !stopped_ && astray_.empty())
             astray_ = "try " + std::to_string(try_) + " went on past its " +
                       std::to_string(frame_) + " recorded frames";
@@ -127,7 +147,7 @@ void DemoPlayer::BeforeKeys() {
 
 void DemoPlayer::Closed() {
     const bool inTry = try_ >= 1 && try_ <= demo_.tries.size();
-    if (!inTry || stopped_ || frame_ >= demo_.tries[try_ - 1].Frames()) return;
+    if (!inTry || stopped_ || frame_ >= tryFrames_[try_ - 1]) return;
     // The recording's own Esc ends its try a frame before the last one recorded.
     if (lastGiven_.held[vk::Escape] || lastGiven_.tapped[vk::Escape]) return;
     stopped_ = true;
@@ -149,11 +169,11 @@ void DemoPlayer::EndTry() {
     // Chosen: A playback's end is checked. A try must end at its recorded frame with the world
     // as recorded (monsters left, the swordsman's state and place, the monster's damage to take):
     // a game changed since the recording shows here rather than as a quietly different fight.
-    if (stopped_ || !astray_.empty()) return;
+    if (stopped_ || !astray_.empty() || !failed_.empty()) return;
     const std::string which = "try " + std::to_string(try_);
-    if (frame_ < attempt.Frames())
+    if (frame_ < tryFrames_[try_ - 1])
         astray_ = which + " ended after " + std::to_string(frame_) + " of its " +
-                  std::to_string(attempt.Frames()) + " recorded frames";
+                  std::to_string(tryFrames_[try_ - 1]) + " recorded frames";
     else if (!outcome_)
         astray_ = which + " ended without a frame of play";
     else if (const std::string difference = OutcomeDifference(attempt.outcome, *outcome_);
@@ -163,7 +183,7 @@ void DemoPlayer::EndTry() {
 
 DemoPlayer::Report DemoPlayer::Finish() {
     EndTry();
-    if (try_ < demo_.tries.size() && !stopped_ && astray_.empty())
+    if (try_ < demo_.tries.size() && !stopped_ && astray_.empty() && failed_.empty())
         astray_ = "the game ended after try " + std::to_string(try_) + " of the recording's " +
                   std::to_string(demo_.tries.size());
     const double seconds =
@@ -171,7 +191,7 @@ DemoPlayer::Report DemoPlayer::Finish() {
             ? 0.0
             : std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     std::uint64_t frames = 0;
-    for (const DemoTry& attempt : demo_.tries) frames += attempt.Frames();
+    for (const std::uint64_t tryFrames : tryFrames_) frames += tryFrames;
     Report report;
     report.summary =
         "Demo played: " + std::to_string(framesPlayed_) + " of " + std::to_string(frames) +
@@ -188,7 +208,9 @@ DemoPlayer::Report DemoPlayer::Finish() {
                   "Timedemo: %llu frames, %.3f seconds, %.1f frames per second, %.3f ms per frame",
                   static_cast<unsigned long long>(framesPlayed_), seconds, perSecond, perFrame);
     report.timing = timing;
-    if (!astray_.empty())
+    if (!failed_.empty())
+        report.astray = "The playback could not go on: " + failed_ + ".";
+    else if (!astray_.empty())
         report.astray = "The playback went another way than the recording: " + astray_ + ".";
     return report;
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace additions {
 
@@ -46,15 +47,16 @@ public:
     struct Report {
         std::string summary; // frames and tries played, monsters left, defeats
         std::string timing;  // frames, seconds, frames per second, ms per frame
-        std::string astray;  // "" or where the game went another way than the recording
+        std::string astray;  // "" or where the game went another way, or what failed the playback
     };
     Report Finish();
 
 private:
     void EndTry();
-    const DemoFrameKeys& NextKeys();
+    DemoFrameKeys NextKeys();
 
     Demo demo_;
+    std::vector<std::uint64_t> tryFrames_; // each try's frames, counted once
     Pace pace_;
     std::unique_ptr<platform::ManualClock> clock_;
     std::unique_ptr<platform::FastClock> fast_; // at the normal pace
@@ -71,6 +73,7 @@ private:
     bool stopped_ = false; // the viewer ended the playback
     const char* stoppedBy_ = "Esc";
     std::string astray_;
+    std::string failed_; // what stopped the playback from going on, when something did
     std::uint64_t framesPlayed_ = 0;
     std::int64_t defeats_ = 0;
     std::chrono::steady_clock::time_point started_;

@@ -77,11 +77,11 @@ void DemoRecorder::BeforeKeys() {
     platform::GetKeyboardState(table);
     const DemoFrameKeys keys = keys_.Take(table);
     std::vector<DemoRun>& runs = demo_.tries.back().runs;
-    if (!runs.empty() && runs.back().keys == keys &&
+    if (!runs.empty() && demo_.KeysOf(runs.back()) == keys &&
         runs.back().frames < std::numeric_limits<std::uint32_t>::max())
         ++runs.back().frames;
     else
-        runs.push_back({1, keys});
+        runs.push_back({1, demo_.keySets.Number(keys)});
 }
 
 void DemoRecorder::AfterFrame() {

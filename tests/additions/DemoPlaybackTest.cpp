@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 using additions::Additions;
 using additions::DemoPlayer;
@@ -314,6 +317,55 @@ TEST_F(DemoInGame, APlaybackThatGoesAnotherWayIsReported) {
     EXPECT_NE(report.astray.find(", recorded -12345.5, "), std::string::npos) << report.astray;
 }
 
+// The playback's own History.ini goes in the temporary folder: when TMPDIR names a folder that
+// is not there, or one that cannot be written, the report says that, not that the game went
+// another way than the recording; and the game ends at once.
+TEST_F(DemoInGame, ATemporaryFolderThatFailsThePlaybackIsNamed) {
+    WriteMonster(folder / "Monsters" / "01 Stone 0.gif");
+    Record("Right@0-100", 120);
+    const fs::path readOnly = elsewhere / "read-only-tmp";
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms(0555));
+    const struct {
+        fs::path tmpdir;
+        std::string says;  // how the report begins
+        const char* cause; // and the system's word for what failed
+    } cases[] = {
+        {elsewhere / "no-such-tmp", "The playback could not go on: there is no temporary folder",
+         "(TMPDIR): No such file or directory."},
+        {readOnly,
+         "The playback could not go on: its History.ini could not be written in the "
+         "temporary folder: Cannot write '" +
+             readOnly.string() + "/brontide-demo-",
+         "Permission denied."},
+    };
+    // TMPDIR as the test found it, whatever becomes of the case.
+    struct TmpdirBack {
+        const char* outer = std::getenv("TMPDIR");
+        std::string saved = outer != nullptr ? outer : "";
+        ~TmpdirBack() {
+            outer != nullptr ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
+        }
+    } back;
+    for (const auto& c : cases) {
+        ::setenv("TMPDIR", c.tmpdir.c_str(), 1);
+        DemoPlayer::Report report;
+        std::vector<std::string> dumps;
+        {
+            // Root writes anywhere: the read-only folder is tried as nobody.
+            testing_support::ActingAsNobody nobody;
+            if (nobody.Failed()) GTEST_SKIP() << "running as root, and cannot act as nobody here";
+            dumps = PlayBack(120, report);
+        }
+        EXPECT_EQ(report.astray.rfind(c.says, 0), 0u) << report.astray;
+        EXPECT_NE(report.astray.find(c.cause), std::string::npos) << report.astray;
+        EXPECT_LE(dumps.size(), 1u) << "the game played on";
+        EXPECT_NE(report.summary.find("Demo played: 0 of 122 frames"), std::string::npos)
+            << report.summary;
+    }
+    fs::permissions(readOnly, fs::perms(0755));
+}
+
 // The program's checks before the first frame: each refusal says why, with status 2.
 TEST_F(DemoInGame, ADemoTheGameCannotPlayIsRefusedBeforeItStarts) {
     WriteMonster(folder / "Monsters" / "01 Stone 0.gif");
@@ -397,7 +449,32 @@ TEST_F(DemoInGame, ARecordingThatCannotBeWrittenIsRefusedBeforeItStarts) {
         {"in a read-only folder", readOnly / "run.dem",
          "the folder " + readOnly.string() + " cannot be written"},
         {"a new file in a folder that can be written", elsewhere / "run.dem", ""},
+        // Mended: a recording that would destroy a file or be lost at the end.
+        {"no name at all", "", "the file name is empty"},
+        {"a name with no room for the temporary it is written through",
+         elsewhere / std::string(250, 'd'), "File name too long"},
+        {"the progress file", folder / "History.ini", "it is the game's own History.ini"},
+        {"the progress file by a link", elsewhere / "link.dem", "it is the game's own History.ini"},
+        {"the progress file by another way there", elsewhere / ".." / "History.ini",
+         "it is the game's own History.ini"},
+        {"the key settings, not there yet", folder / "Controls.ini",
+         "it is the game's own Controls.ini"},
+        {"a monster's picture", folder / "Monsters" / "01 Stone 0.gif",
+         "it is not a demo, and a recording replaces only an earlier demo"},
+        {"any other file", elsewhere / "notes.txt",
+         "it is not a demo, and a recording replaces only an earlier demo"},
+        {"a pipe", elsewhere / "pipe.dem", "it is not a regular file"},
+        {"an earlier demo", elsewhere / "earlier.dem", ""},
     };
+    const std::string progress = "01 Stone 0.gif,3\r\n";
+    std::ofstream(folder / "History.ini", std::ios::binary) << progress;
+    fs::permissions(folder / "History.ini", fs::perms(0444)); // read-only, as a player may keep it
+    fs::create_symlink(folder / "History.ini", elsewhere / "link.dem");
+    WriteMonster(folder / "Monsters" / "01 Stone 0.gif");
+    const std::string picture = Contents(folder / "Monsters" / "01 Stone 0.gif");
+    std::ofstream(elsewhere / "notes.txt") << "my notes";
+    ASSERT_EQ(::mkfifo((elsewhere / "pipe.dem").c_str(), 0600), 0);
+    std::ofstream(elsewhere / "earlier.dem") << "brontide-demo 1\nprogram brontide_fullscreen\n";
     for (const auto& c : cases) {
         additions::Options options;
         options.demo = additions::Options::DemoMode::Record;
@@ -428,6 +505,15 @@ TEST_F(DemoInGame, ARecordingThatCannotBeWrittenIsRefusedBeforeItStarts) {
             << c.what;
     }
     fs::permissions(readOnly, fs::perms(0755));
+    // Nothing refused was touched, and no temporary file was left beside any of them.
+    EXPECT_EQ(Contents(folder / "History.ini"), progress);
+    EXPECT_EQ(Contents(folder / "Monsters" / "01 Stone 0.gif"), picture);
+    EXPECT_EQ(Contents(elsewhere / "notes.txt"), "my notes");
+    EXPECT_FALSE(fs::exists(folder / "Controls.ini"));
+    for (const fs::path& dir : {folder, elsewhere})
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos)
+                << entry.path();
 }
 
 TEST(DemoOptions, EachDemoOptionTakesItsFile) {
@@ -441,7 +527,19 @@ TEST(DemoOptions, EachDemoOptionTakesItsFile) {
     } cases[] = {
         {{"brontide"}, Mode::None, "", false, ""},
         {{"brontide", "--record", "a.dem"}, Mode::Record, "a.dem", false, ""},
-        {{"brontide", "--window", "--play", "--window"}, Mode::Play, "--window", false, ""},
+        // An option where the file belongs is no file: "--record --play run.dem" once
+        // recorded into a file named "--play".
+        {{"brontide", "--window", "--play", "--window"},
+         Mode::None,
+         "",
+         true,
+         "brontide: --play needs a demo file: --play FILE\n"},
+        {{"brontide", "--record", "--play", "run.dem"},
+         Mode::Play,
+         "run.dem",
+         true,
+         "brontide: --record needs a demo file: --record FILE\n"},
+        {{"brontide", "--play", "./--window"}, Mode::Play, "./--window", false, ""},
         {{"brontide", "--timedemo", "t.dem", "--window"}, Mode::Timedemo, "t.dem", false, ""},
         {{"brontide", "--play"},
          Mode::None,

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,15 +47,15 @@ Demo Sample() {
     additions::DemoTry first;
     first.seed = 18446744073709551615ull;
     first.history = {0, -3, 2147483647};
-    first.runs = {{120, {}},
-                  {35, Keys({vk::Right})},
-                  {1, Keys({vk::Right, vk::Space}, {'Z'})},
-                  {1, Keys({}, {vk::Escape, 0xE2})}};
+    first.runs = {{120, demo.keySets.Number(DemoFrameKeys{})},
+                  {35, demo.keySets.Number(Keys({vk::Right}))},
+                  {1, demo.keySets.Number(Keys({vk::Right, vk::Space}, {'Z'}))},
+                  {1, demo.keySets.Number(Keys({}, {vk::Escape, 0xE2}))}};
     first.outcome = {2, 2, -12.345678901234567, 1e-300, 400};
     additions::DemoTry second;
     second.seed = 0;
     second.history = {1, 0, 0};
-    second.runs = {{2500000000u, Keys({vk::Left, vk::F12, 'X'})}};
+    second.runs = {{2500000000u, demo.keySets.Number(Keys({vk::Left, vk::F12, 'X'}))}};
     second.outcome = {3, 1, 0.1, -0, 1200};
     demo.tries = {first, second};
     return demo;
@@ -98,8 +101,8 @@ TEST(DemoFormat, TheExampleOfTheHeaderReads) {
               (std::vector<DemoMonster>{{0x5f1c0e2a9b7d3c41ull, "01 Mossback.gif"}}));
     ASSERT_EQ(demo.tries.size(), 1u);
     EXPECT_EQ(demo.tries[0].seed, 8127364512u);
-    EXPECT_EQ(demo.tries[0].runs[2].keys, Keys({vk::Right, vk::Space}));
-    EXPECT_EQ(demo.tries[0].runs[3].keys, Keys({}, {'Z'}));
+    EXPECT_EQ(demo.KeysOf(demo.tries[0].runs[2]), Keys({vk::Right, vk::Space}));
+    EXPECT_EQ(demo.KeysOf(demo.tries[0].runs[3]), Keys({}, {'Z'}));
     EXPECT_EQ(demo.tries[0].outcome.manX, 12.5);
 }
 
@@ -172,6 +175,51 @@ TEST(DemoFormat, KeysHaveNamesThatReadBack) {
 
 // The table a frame reads, byte for byte, from the frame keys: the keyboard's own table is
 // driven with presses and releases between frames, taps shorter than a frame among them.
+// Sets of keys by number: many sets, each given the next number once and found by it after,
+// however often the index grows.
+TEST(DemoKeySets, EachSetHasOneNumber) {
+    additions::DemoKeySets sets;
+    std::vector<DemoFrameKeys> made;
+    for (int a = 0; a < 256; a += 3)
+        for (int b = 0; b < 256; b += 5)
+            made.push_back(Keys({static_cast<std::uint8_t>(a)}, {static_cast<std::uint8_t>(b)}));
+    for (std::size_t i = 0; i < made.size(); ++i) ASSERT_EQ(sets.Number(made[i]), i + 1);
+    ASSERT_EQ(sets.Size(), made.size() + 1);
+    EXPECT_EQ(sets.Number(DemoFrameKeys{}), 0u) << "no key at all is number 0";
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(sets.Number(made[i]), i + 1);
+        EXPECT_EQ(sets[static_cast<std::uint32_t>(i + 1)], made[i]);
+    }
+    EXPECT_EQ(sets.Size(), made.size() + 1);
+}
+
+#ifdef __GLIBC__
+// The heap in use, as the C library counts it; nothing grows here where a sanitizer's own
+// allocator stands in for it.
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A long run of play read: the demo it makes holds a small multiple of the text's bytes, not
+// dozens of bytes for every line.
+TEST(DemoFormat, AMillionRunsHoldASmallMultipleOfTheirText) {
+    std::string text = "brontide-demo 1\nprogram p\nscreen 1024 768\ntry 1 1000000\nhistory\n";
+    const char* const turns[] = {"1 Right\n", "1 Right Space\n", "1\n", "1 Left ~Z\n"};
+    for (int run = 0; run < 1000000; ++run) text += turns[run % 4];
+    text += "outcome 1 1 0 0 0\nend\n";
+    const std::size_t before = HeapInUse();
+    {
+        const std::vector<char> probe(4 << 20, 1);
+        if (HeapInUse() < before + (4 << 20)) GTEST_SKIP() << "the heap is not the C library's";
+    }
+    const std::optional<Demo> demo = ReadDemo(text).demo;
+    ASSERT_TRUE(demo);
+    const std::size_t held = HeapInUse() - before;
+    EXPECT_LE(held, 2 * text.size()) << held << " bytes held for a text of " << text.size();
+}
+#endif
+
 TEST(DemoKeys, TheTableComesBackByteForByte) {
     std::mt19937 random(7);
     const std::uint8_t keys[] = {vk::Left, vk::Right, vk::Space, 'Z', 'X', vk::Escape};
