@@ -1,6 +1,10 @@
 #include "additions/SoundEffects.h"
 
+#include "data/clsFiles.h"
+#include "platform/audio/Audio.h"
+#include "platform/runtime/PrintableText.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/window/MessageBox.h"
 #include "shell/modMain.h"
 
 #include <algorithm>
@@ -54,6 +58,26 @@ bool IsFolder(const std::string& path) {
     return std::filesystem::is_directory(path, error);
 }
 
+// Why a sound could not be loaded, in the player's words.
+std::string Reason(int code) {
+    switch (code) {
+    case platform::BASS_ERROR_FILEOPEN:
+        return "cannot be opened";
+    case platform::BASS_ERROR_FILEFORM:
+        return "empty, damaged or no sound";
+    case platform::BASS_ERROR_MEM:
+        return "too long to hold";
+    default:
+        return "refused by the sound output (error " + std::to_string(code) + ")";
+    }
+}
+
+// A file of a set by its path within the set's folder.
+std::string NameIn(const std::string& folder, const std::string& file) {
+    const std::string inside = std::filesystem::path(file).lexically_relative(folder).string();
+    return platform::PrintableText(inside.empty() || inside.rfind("..", 0) == 0 ? file : inside);
+}
+
 } // namespace
 
 SoundPlace PlaceOnScreen(double fieldX, double fieldWidth) {
@@ -78,6 +102,31 @@ const char* EventFolder(GameEvent event) {
     return Of(event).folder;
 }
 
+std::string LeftOutSoundsText(const std::vector<LoadedSet>& sets) {
+    std::string text;
+    for (const LoadedSet& set : sets) {
+        // One line for each reason, in the order the reasons first came up.
+        std::vector<std::pair<std::string, std::string>> lines;
+        const auto add = [&](const std::string& reason, const std::string& file) {
+            auto line = std::find_if(lines.begin(), lines.end(),
+                                     [&](const auto& l) { return l.first == reason; });
+            if (line == lines.end()) {
+                lines.emplace_back(reason, "");
+                line = std::prev(lines.end());
+            } else {
+                line->second += ", ";
+            }
+            line->second += NameIn(set.folder, file);
+        };
+        for (const auto& failure : set.report.failed) add(Reason(failure.code), failure.file);
+        for (const std::string& file : set.report.leftOut)
+            add("past the " + std::to_string(kMostSoundsInASet) + " sounds a set holds", file);
+        for (const auto& [reason, names] : lines)
+            text += "\nIn " + platform::PrintableText(set.folder) + ", " + reason + ": " + names;
+    }
+    return text.empty() ? text : "Some sounds are left out." + text;
+}
+
 struct SoundEffects::Set {
     game::kelBassSounds sounds;
     std::vector<std::int32_t> playable; // the numbers of the sounds that loaded
@@ -100,19 +149,29 @@ void SoundEffects::Begin() {
     if (!game::gAudioReady || !settings_.on || settings_.volume <= 0 ||
         (!IsFolder(soundsFolder_) && !IsFolder(ownFolder_)))
         return;
+    std::vector<LoadedSet> loaded;
     for (const EventSounds& e : kEventSounds)
-        events_[static_cast<std::size_t>(e.event)] = Load(FolderOf(e.folder), kSample, e.plays);
-    wind_ = Load(FolderOf("wind"), kStream, 1);
+        events_[static_cast<std::size_t>(e.event)] =
+            Load(FolderOf(e.folder), kSample, e.plays, loaded);
+    wind_ = Load(FolderOf("wind"), kStream, 1, loaded);
+    // Mended: Bad sounds in one box. The sounds that cannot be played, and those past the most
+    // a set holds, are named together in one box (and on standard error) as play begins,
+    // rather than one box each, to be closed one after the other.
+    if (const std::string text = LeftOutSoundsText(loaded); !text.empty())
+        platform::MessageBoxOk(text);
     if (wind_ && !muted_) StartWind();
 }
 
 std::string SoundEffects::FolderOf(const char* event) const {
-    // Added: The player's own sounds. An event folder of the player's that holds anything
-    // stands in for the game's whole; the events it lacks keep the game's.
+    // Added: The player's own sounds. An event folder of the player's that holds a file stands
+    // in for the game's whole; the events it lacks keep the game's.
     if (!ownFolder_.empty()) {
         const std::string own = platform::JoinPath(ownFolder_, event);
-        std::error_code error;
-        if (IsFolder(own) && !std::filesystem::is_empty(own, error)) return own;
+        // Mended: Hidden files are not sounds. A folder that holds nothing but hidden files (a
+        // file manager's ".directory") is as empty as the set would be, and leaves the game's.
+        game::clsFiles files;
+        files.Initialize(own);
+        if (files.Count() > 0) return own;
     }
     return platform::JoinPath(soundsFolder_, event);
 }
@@ -129,13 +188,17 @@ void SoundEffects::End() {
 }
 
 std::unique_ptr<SoundEffects::Set> SoundEffects::Load(const std::string& folder, std::int32_t kind,
-                                                      std::int32_t plays) {
+                                                      std::int32_t plays,
+                                                      std::vector<LoadedSet>& loaded) {
     if (!IsFolder(folder)) return nullptr;
     auto set = std::make_unique<Set>();
-    set->sounds.Initialize(kind, folder, plays);
-    // Chosen: A sound that cannot be loaded. The sound layer's message box names it once, as
-    // play begins, and its set plays its other sounds: playing it would bring the box back at
-    // every jump.
+    // Mended: Sound sets of a bounded size. Every sound loaded holds one of the mixer's 256
+    // voices, and a folder of hundreds used them all up, so that every sound after them failed;
+    // a set takes the first kMostSoundsInASet files of its folder, and the rest are named.
+    loaded.push_back(
+        {folder, set->sounds.InitializeQuietly(kind, folder, plays, kMostSoundsInASet)});
+    // Chosen: A sound that cannot be loaded. It is named once, as play begins, and its set plays
+    // its other sounds: playing it would bring the box back at every jump.
     for (std::int32_t i = 1; i <= set->sounds.Count(); ++i)
         if (set->sounds.Sound(i)->BassHandle() != 0) set->playable.push_back(i);
     if (set->playable.empty()) return nullptr;

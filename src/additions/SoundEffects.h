@@ -32,6 +32,20 @@ double LayerVolume(double share);
 // The folder of each event's sounds, under Sounds/.
 const char* EventFolder(game::GameEvent event);
 
+// The most sounds a set takes from its folder, in folder order. Each sound loaded holds one of
+// the mixer's 256 voices while the game runs, and the plays that overlap take more: eleven sets
+// of 16 leave room for them.
+constexpr std::int32_t kMostSoundsInASet = 16;
+
+// A set's folder and what its load left out.
+struct LoadedSet {
+    std::string folder;
+    game::kelBassSounds::LoadReport report;
+};
+// The message that names every sound the sets left out, grouped by folder and reason; empty
+// when none was.
+std::string LeftOutSoundsText(const std::vector<LoadedSet>& sets);
+
 class SoundEffects {
 public:
     // ownFolder: the player's own Sounds folder, whose event folders stand in for the game's (an
@@ -65,7 +79,8 @@ private:
     struct Set;
     static constexpr std::size_t kEvents = static_cast<std::size_t>(game::GameEvent::Death) + 1;
 
-    std::unique_ptr<Set> Load(const std::string& folder, std::int32_t kind, std::int32_t plays);
+    std::unique_ptr<Set> Load(const std::string& folder, std::int32_t kind, std::int32_t plays,
+                              std::vector<LoadedSet>& loaded);
     void StartWind();
     std::int32_t Pick(const Set& set);
     double Volume(double nearness) const;

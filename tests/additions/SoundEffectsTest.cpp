@@ -4,6 +4,7 @@
 #include "additions/SoundEffects.h"
 #include "additions/Additions.h"
 #include "additions/DemoPlayer.h"
+#include "platform/audio/Audio.h"
 #include "platform/system/Clock.h"
 
 #include "SoundFolder.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -127,6 +129,15 @@ TEST_F(SoundsInGame, AnInstalledCopyPlaysThePlayersOwnSoundsInPlaceOfItsOwn) {
     EXPECT_EQ(fileOf(GameEvent::Jump), data / "Sounds" / "jump" / "mine.wav");
     EXPECT_EQ(fileOf(GameEvent::Land), folder / "Sounds" / "land" / "1.wav");
     EXPECT_EQ(fileOf(GameEvent::FleshCut), folder / "Sounds" / "cut" / "1.wav");
+    // A folder of the player's with nothing but a hidden file holds no sound: the game's stay.
+    fs::create_directories(data / "Sounds" / "cut");
+    std::ofstream(data / "Sounds" / "cut" / ".directory") << "[Desktop Entry]\n";
+    session.Stop();
+    Start();
+    Frame();
+    ASSERT_NE(Sounds().SetOf(GameEvent::FleshCut), nullptr) << "the hidden file silenced cuts";
+    EXPECT_EQ(fileOf(GameEvent::FleshCut), folder / "Sounds" / "cut" / "1.wav");
+    EXPECT_TRUE(boxes.empty());
     // An unpacked copy reads only its own folder, whatever a data folder holds.
     session.Stop();
     Install();
@@ -185,11 +196,15 @@ TEST_F(SoundsInGame, ASetPlaysItsSoundsAtRandomAndLeavesOutOnesThatDoNotLoad) {
     std::ofstream(folder / "Sounds" / "land" / "1.wav") << "RIFF and nothing more";
     StartWithSounds();
 
-    // Each broken file is named once, as play begins.
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_NE(boxes[0].find((jump / "notes.txt").string()), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes[1].find((folder / "Sounds" / "land" / "1.wav").string()), std::string::npos)
-        << boxes[1];
+    // The broken files are named once, together, as play begins.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("In " + jump.string() + ", empty, damaged or no sound: notes.txt"),
+              std::string::npos)
+        << boxes[0];
+    EXPECT_NE(boxes[0].find("In " + (folder / "Sounds" / "land").string() +
+                            ", empty, damaged or no sound: 1.wav"),
+              std::string::npos)
+        << boxes[0];
     EXPECT_EQ(Sounds().Sets(), 1);
     EXPECT_EQ(Sounds().SetOf(GameEvent::Land), nullptr);
 
@@ -200,7 +215,92 @@ TEST_F(SoundsInGame, ASetPlaysItsSoundsAtRandomAndLeavesOutOnesThatDoNotLoad) {
             fs::path(Sounds().SetOf(GameEvent::Jump)->Sound()->Filename()).filename().string());
     }
     EXPECT_EQ(played, (std::set<std::string>{"a.wav", "b.wav", "c.wav"}));
-    EXPECT_EQ(boxes.size(), 2u); // playing brought no box back
+    EXPECT_EQ(boxes.size(), 1u); // playing brought no box back
+}
+
+// "07.wav": two digits, so that the folder lists the files in their numbers' order.
+std::string Numbered(int i, const char* extension) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%02d%s", i, extension);
+    return name;
+}
+
+TEST_F(SoundsInGame, FiftyEmptySoundsAreNamedInOneBox) {
+    const fs::path jump = folder / "Sounds" / "jump";
+    fs::create_directories(jump);
+    for (int i = 1; i <= 50; ++i) std::ofstream(jump / Numbered(i, ".wav"));
+    testing_support::WriteTone(folder / "Sounds" / "land" / "1.wav", 440, 0.05, 0.5f);
+    testing::internal::CaptureStderr();
+    StartWithSounds();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(boxes.size(), 1u);
+    // The first sixteen were tried; the rest are past what a set holds.
+    std::string tried, rest;
+    for (int i = 1; i <= 50; ++i) {
+        std::string& names = i <= additions::kMostSoundsInASet ? tried : rest;
+        names += (names.empty() ? "" : ", ") + Numbered(i, ".wav");
+    }
+    EXPECT_EQ(boxes[0], "Some sounds are left out.\nIn " + jump.string() +
+                            ", empty, damaged or no sound: " + tried + "\nIn " + jump.string() +
+                            ", past the 16 sounds a set holds: " + rest);
+    EXPECT_NE(said.find(boxes[0]), std::string::npos) << said;
+    EXPECT_EQ(Sounds().SetOf(GameEvent::Jump), nullptr);
+    EXPECT_NE(Sounds().SetOf(GameEvent::Land), nullptr);
+}
+
+// The mixer has 256 voices, and every sound loaded holds one: with thirty sounds to each event
+// and the wind, the sounds past them all failed, the wind and the last events' among them.
+TEST_F(SoundsInGame, ASetTakesAtMostItsNumberOfSoundsAndNamesTheRest) {
+    const int each = 30;
+    for (const auto& tone : testing_support::EventTones())
+        for (int i = 1; i <= each; ++i)
+            testing_support::WriteTone(folder / "Sounds" / tone.folder / Numbered(i, ".wav"),
+                                       tone.hz, 0.02, 0.5f);
+    StartWithSounds();
+    ASSERT_EQ(Sounds().Sets(), 11);
+    for (int e = 0; e <= static_cast<int>(GameEvent::Death); ++e) {
+        const auto event = static_cast<GameEvent>(e);
+        game::kelBassSounds* set = Sounds().SetOf(event);
+        ASSERT_EQ(set->Count(), additions::kMostSoundsInASet) << e;
+        for (int i = 1; i <= set->Count(); ++i)
+            EXPECT_NE(set->Sound(i)->BassHandle(), 0u) << e << " " << i;
+        added->Event(event, 0, 0);
+        EXPECT_TRUE(set->Sound()->PlayingStream()) << e;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string lines = boxes[0] + "\n";
+    // Each set's files past the sixteenth, and no other.
+    for (const auto& tone : testing_support::EventTones()) {
+        std::string names;
+        for (int i = additions::kMostSoundsInASet + 1; i <= each; ++i)
+            names += (names.empty() ? "" : ", ") + Numbered(i, ".wav");
+        EXPECT_NE(lines.find("In " + (folder / "Sounds" / tone.folder).string() +
+                             ", past the 16 sounds a set holds: " + names + "\n"),
+                  std::string::npos)
+            << tone.folder;
+    }
+    EXPECT_EQ(boxes[0].find("16.wav"), std::string::npos);
+}
+
+TEST(LeftOutSoundsText, NamesEachFileOnceByFolderAndReason) {
+    using Report = game::kelBassSounds::LoadReport;
+    Report jump;
+    jump.failed = {{"/g/Sounds/jump/a.wav", platform::BASS_ERROR_FILEFORM},
+                   {"/g/Sounds/jump/b.wav", platform::BASS_ERROR_FILEOPEN},
+                   {"/g/Sounds/jump/soft/c.wav", platform::BASS_ERROR_FILEFORM}};
+    Report wind;
+    wind.failed = {{"/g/Sounds/wind/long.flac", platform::BASS_ERROR_MEM},
+                   {"/g/Sounds/wind/x.ogg", platform::BASS_ERROR_NOCHAN}};
+    wind.leftOut = {"/g/Sounds/wind/\x1B[2Jq.wav", "/g/Sounds/wind/r.wav"};
+    EXPECT_EQ(additions::LeftOutSoundsText(
+                  {{"/g/Sounds/jump", jump}, {"/g/Sounds/land", {}}, {"/g/Sounds/wind", wind}}),
+              "Some sounds are left out.\n"
+              "In /g/Sounds/jump, empty, damaged or no sound: a.wav, soft/c.wav\n"
+              "In /g/Sounds/jump, cannot be opened: b.wav\n"
+              "In /g/Sounds/wind, too long to hold: long.flac\n"
+              "In /g/Sounds/wind, refused by the sound output (error 18): x.ogg\n"
+              "In /g/Sounds/wind, past the 16 sounds a set holds: %1B[2Jq.wav, r.wav");
+    EXPECT_EQ(additions::LeftOutSoundsText({{"/g/Sounds/land", {}}}), "");
 }
 
 // What a fight leaves behind: the swordsman, the monster, the roster and every particle.
