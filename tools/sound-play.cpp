@@ -10,6 +10,7 @@
 // SIGTERM ends it at once (a second one, should the first be stuck, ends it the hard way); it
 // ends with status 1 when a file could not be played.
 #include "platform/audio/Audio.h"
+#include "platform/runtime/PrintableText.h"
 #include "platform/window/MessageBox.h"
 #include "sound/kelBassSound.h"
 #include "sound/kelBassSounds.h"
@@ -113,8 +114,10 @@ void ShowProgress(const game::kelBassSound& sound, const std::string& name, bool
         ended ? length : Seconds(sound, platform::BASS_ChannelGetPosition(sound.BassHandle()));
     constexpr int kWidth = 40;
     const int filled = length > 0 ? static_cast<int>(kWidth * std::min(at / length, 1.0f)) : 0;
+    // Mended: Names that steer the terminal. A name's control bytes are printed as %XX.
     std::printf("\r[%s%s] %6.2f / %6.2f s  %s", std::string(filled, '#').c_str(),
-                std::string(kWidth - filled, '.').c_str(), at, length, name.c_str());
+                std::string(kWidth - filled, '.').c_str(), at, length,
+                platform::PrintableText(name).c_str());
     std::fflush(stdout);
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
@@ -168,6 +169,29 @@ TEST_F(SoundPlay, APipeIsAnErrorNotAWait) {
             << run.err;
     }
     ::unlink(fifo.c_str());
+}
+
+TEST_F(SoundPlay, NamesArePrintedWithTheirControlBytesWrittenOut) {
+    // A name that would set the terminal's title and clear its screen.
+    const std::string name = "a\x1B]2;owned\x07\x9B"
+                             "2J";
+    const std::string printed = "a%1B]2;owned%07%9B2J";
+    const std::filesystem::path good = ProcessFolder() / (name + ".wav");
+    std::filesystem::rename(WriteSine("for-the-name.wav", 441, 0.1), good);
+    const std::filesystem::path empty = ProcessFolder() / (name + "-empty.wav");
+    std::ofstream(empty, std::ios::binary).flush();
+    SoundPlayRun run({good.string(), empty.string()});
+    const std::optional<int> status = run.WaitForExit(std::chrono::seconds(20));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(WEXITSTATUS(*status), 1); // the empty one could not be played
+    for (const std::string* said : {&run.out, &run.err}) {
+        EXPECT_EQ(said->find('\x1B'), std::string::npos) << *said;
+        EXPECT_EQ(said->find('\x9B'), std::string::npos) << *said;
+    }
+    EXPECT_NE(run.out.find(printed + ".wav"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(printed + "-empty.wav"), std::string::npos) << run.err;
+    std::filesystem::remove(good);
+    std::filesystem::remove(empty);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "platform/window/MessageBox.h"
 
+#include "platform/runtime/PrintableText.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/window/MessageBoxWindow.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace platform {
 
@@ -22,6 +24,20 @@ bool HaveDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+// Mended: Names that steer the terminal. The copy on standard error has the control bytes of each
+// line written as %XX, as a file name in a message may hold an ESC sequence; the message's own
+// line breaks stay.
+std::string PrintableLines(std::string_view text) {
+    std::string out;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        out += PrintableText(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return out;
+        out += '\n';
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 void SetMessageBoxHandler(MessageBoxHandler handler) {
@@ -29,7 +45,7 @@ void SetMessageBoxHandler(MessageBoxHandler handler) {
 }
 
 void MessageBoxOk(const std::string& text, const std::string& caption) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    std::fprintf(stderr, "%s: %s\n", PrintableLines(caption).c_str(), PrintableLines(text).c_str());
     std::fflush(stderr);
     if (Handler()) {
         Handler()(text, caption);

@@ -56,6 +56,19 @@ TEST(RunGuarded, AnUncaughtErrorIsShownAndEndsWithStatusOne) {
     }
 }
 
+TEST(MessageBoxOk, StandardErrorGetsNoByteThatSteersTheTerminal) {
+    RecordedBoxes boxes;
+    const std::string text = "Cannot read 'a\x1B]2;owned\x07\x9B"
+                             "2J.wav'\nsecond line\tend";
+    testing::internal::CaptureStderr();
+    MessageBoxOk(text);
+    const std::string err = testing::internal::GetCapturedStderr();
+    // The message's own line break stays; the name's controls are written out.
+    EXPECT_EQ(err, "Quillfern: Cannot read 'a%1B]2;owned%07%9B2J.wav'\nsecond line%09end\n");
+    // The box shows the text it was given.
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{"Quillfern: " + text});
+}
+
 } // namespace
 
 namespace {
