@@ -2,7 +2,8 @@
 # Message boxes closed one after another, quickly, each with Enter or a click as the last one
 # goes: every box comes, the program lives through all of them (the windowing library's wait
 # could end it with an X "BadWindow" error at the next box), and the keyboard is back with the
-# play form after the last, with a window manager and without.
+# play form after the last, with a window manager and without, on a server without the X core
+# fonts (the box draws its own text).
 source "$(dirname "$0")/lib.sh"
 program=$1
 unset E2E_WINDOW_MANAGER # tried with and without one here
@@ -23,7 +24,7 @@ box_now() {
 for manager in "${managers[@]}"; do
   for closer in Return click; do
     what="$manager server, closed with $closer"
-    start_xvfb 800x600
+    start_xvfb 800x600 -fp built-ins
     manager_pid=
     if [ "$manager" != bare ]; then
       "$manager" >/dev/null 2>&1 &
