@@ -30,6 +30,10 @@ std::optional<Options::DemoMode> DemoModeOf(std::string_view argument) {
     return std::nullopt;
 }
 
+bool IsOption(std::string_view argument) {
+    return argument == "--window" || DemoModeOf(argument).has_value();
+}
+
 } // namespace
 
 Options ParseOptions(int argc, const char* const* argv) {
@@ -41,7 +45,9 @@ Options ParseOptions(int argc, const char* const* argv) {
             continue;
         }
         if (const auto mode = DemoModeOf(argument)) {
-            if (i + 1 >= argc) {
+            // Mended: An option where the demo file belongs. "--record --play run.dem" recorded
+            // into a file named "--play": the file is missing, a usage error.
+            if (i + 1 >= argc || IsOption(argv[i + 1])) {
                 std::fprintf(stderr, "%s: %s needs a demo file: %s FILE\n", argv[0], argv[i],
                              argv[i]);
                 options.usageError = true;
@@ -96,7 +102,7 @@ SoundSettings LoadControls(const std::string& path) {
 
 Additions::Additions(const Installation& installation, const std::string& dataFolder,
                      const std::string& configFolder)
-    : installation_(installation), dataFolder_(dataFolder),
+    : installation_(installation), dataFolder_(dataFolder), configFolder_(configFolder),
       home_(installation.gameFolder, dataFolder, installation.shared),
       sounds_(installation.gameFolder,
               LoadControls(ControlsPath(installation.gameFolder, configFolder)),
@@ -152,6 +158,17 @@ std::string Additions::HistoryReadPath() {
 
 std::string Additions::HistoryWritePath() {
     return home_.WritePath();
+}
+
+void Additions::BeforeHistoryWrite() {
+    home_.MakeWriteFolder();
+}
+
+std::vector<std::string> Additions::OwnFiles() {
+    std::vector<std::string> own = {home_.ReadPath(), home_.WritePath()};
+    for (const std::string& folder : {installation_.gameFolder, configFolder_})
+        if (!folder.empty()) own.push_back(platform::JoinPath(folder, "Controls.ini"));
+    return own;
 }
 
 std::vector<std::string> Additions::MonsterFiles() {

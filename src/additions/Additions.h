@@ -44,6 +44,7 @@ public:
     void Event(game::GameEvent pEvent, double pX, double pY) override;
     std::string HistoryReadPath() override;
     std::string HistoryWritePath() override;
+    void BeforeHistoryWrite() override;
     std::vector<std::string> MonsterFiles() override;
     std::uint64_t StartSeed(std::uint64_t pDrawn) override;
     void ScreenSize(std::int32_t& pWidth, std::int32_t& pHeight) override;
@@ -51,6 +52,10 @@ public:
 
     // A demo being recorded or played takes part in the hooks; nullptr for none.
     void SetDemo(DemoHooks* demo) { demo_ = demo; }
+
+    // The game's own files that a recording must never replace, whether they exist yet or not:
+    // History.ini where it is read and where it is written, and Controls.ini in both its places.
+    std::vector<std::string> OwnFiles();
 
     // Whether the run just ended asked for another; asking clears it.
     bool TakeRetry();
@@ -62,6 +67,7 @@ public:
 private:
     Installation installation_;
     std::string dataFolder_;
+    std::string configFolder_;
     ProgressHome home_;
     PadKeys pads_;
     Retry retry_;

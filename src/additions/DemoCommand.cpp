@@ -1,7 +1,11 @@
 #include "additions/DemoCommand.h"
 
 #include "additions/DemoGame.h"
+#include "platform/runtime/PrintableText.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/FolderListing.h"
+#include "platform/system/RegularFile.h"
+#include "platform/system/TextFile.h"
 #include "platform/system/UserFolders.h"
 #include "platform/window/Form.h"
 #include "platform/window/Screen.h"
@@ -11,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 
 namespace additions {
@@ -20,16 +25,47 @@ namespace {
 // Far beyond a day of play; a larger file is no demo, and is not read into memory.
 constexpr std::uintmax_t kMaxDemoBytes = 64u << 20;
 
-// Why a demo cannot be written to path, or "" when it can: its folder must exist and be writable,
-// and the path must not be a folder.
-std::string CannotWrite(const std::string& path) {
+// The first word of every demo: a file that starts with it is an earlier demo.
+constexpr std::string_view kDemoStart = "brontide-demo ";
+
+bool SameFile(const std::string& a, const std::string& b) {
     namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::equivalent(a, b, error)) return true;
+    // Either may not exist yet: the two names then must not lead to the same place.
+    const fs::path left = fs::weakly_canonical(fs::absolute(a, error), error);
+    if (error) return false;
+    const fs::path right = fs::weakly_canonical(fs::absolute(b, error), error);
+    return !error && left == right;
+}
+
+// Why a demo cannot be recorded into path, or "" when it can. (A monster's picture is an
+// existing file that is no demo.)
+std::string CannotRecord(const std::string& path, Additions& added) {
+    namespace fs = std::filesystem;
+    // Mended: A recording that would be lost or would destroy a file is refused before the
+    // game starts: an empty name, a name with no room for the temporary file the recording is
+    // written through, a folder that cannot be written, any of the game's own files, and any
+    // existing file that is not an earlier demo (a picture, History.ini by another name).
+    if (path.empty()) return "the file name is empty";
     std::error_code error;
     if (fs::is_directory(path, error)) return "it is a folder";
     const fs::path parent = fs::path(path).parent_path();
     const std::string folder = parent.empty() ? "." : parent.string();
     if (!fs::is_directory(folder, error)) return "there is no folder " + folder;
     if (!platform::FolderWritable(folder)) return "the folder " + folder + " cannot be written";
+    for (const std::string& own : added.OwnFiles())
+        if (SameFile(path, own)) return "it is the game's own " + platform::BareName(own);
+    if (fs::exists(fs::symlink_status(path, error))) {
+        const platform::OpenedFile opened = platform::OpenRegularFile(path);
+        if (!opened.file) return opened.why;
+        char start[kDemoStart.size()] = {};
+        const std::size_t got = std::fread(start, 1, sizeof start, opened.file.get());
+        if (std::string_view(start, got) != kDemoStart)
+            return "it is not a demo, and a recording replaces only an earlier demo";
+    }
+    if (const std::string problem = platform::ReplaceProblem(path); !problem.empty())
+        return problem;
     return "";
 }
 
@@ -70,9 +106,9 @@ int DemoCommand::Prepare(const Options& options, Additions& added, const std::st
     case Options::DemoMode::Record:
         // Mended: A demo that could not be written was said only after the whole run was
         // played; a file that cannot be written is refused before the game starts.
-        if (const std::string problem = CannotWrite(options.demoFile); !problem.empty()) {
-            std::fprintf(stderr, "Cannot record the demo %s: %s\n", options.demoFile.c_str(),
-                         problem.c_str());
+        if (const std::string problem = CannotRecord(options.demoFile, added); !problem.empty()) {
+            std::fprintf(stderr, "Cannot record the demo %s: %s\n",
+                         platform::PrintableText(options.demoFile).c_str(), problem.c_str());
             return 2;
         }
         recorder_ = std::make_unique<DemoRecorder>(options.demoFile, program);
@@ -84,7 +120,8 @@ int DemoCommand::Prepare(const Options& options, Additions& added, const std::st
     }
     // Chosen: Demo refusals. A demo that cannot be played is refused before the game starts,
     // in one line on standard error (where the command was typed) and with status 2.
-    const std::string refused = "Cannot play the demo " + options.demoFile + ": ";
+    const std::string refused =
+        "Cannot play the demo " + platform::PrintableText(options.demoFile) + ": ";
     DemoFile file = ReadDemoFile(options.demoFile);
     if (!file.demo) {
         std::fprintf(stderr, "%s%s\n", refused.c_str(), file.problem.c_str());

@@ -1,5 +1,6 @@
 #include "additions/ProgressHome.h"
 
+#include "platform/runtime/RuntimeError.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/UserFolders.h"
 
@@ -36,13 +37,20 @@ std::string ProgressHome::WriteFolder() const {
 }
 
 std::string ProgressHome::WritePath() const {
+    return platform::JoinPath(WriteFolder(), kHistory);
+}
+
+void ProgressHome::MakeWriteFolder() const {
     const std::string folder = WriteFolder();
-    if (folder != programFolder_) {
-        // A folder that cannot be made shows up as the save's own error, naming the file.
-        std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
-    }
-    return platform::JoinPath(folder, kHistory);
+    if (folder == programFolder_) return;
+    // Mended: A progress folder that cannot be made. Its cause was dropped and the save then
+    // said only "No such file or directory": the save fails with the real cause.
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        throw platform::RuntimeError(platform::kPlatformError,
+                                     "Cannot write '" + WritePath() +
+                                         "': cannot make its folder: " + error.message());
 }
 
 } // namespace additions

@@ -19,8 +19,11 @@ public:
 
     std::string ReadPath() const;
     // Decided anew for every save: a program folder that became writable or stopped being so
-    // is taken as it is then. Makes the data folder when it is the one.
+    // is taken as it is then.
     std::string WritePath() const;
+    // Makes the data folder when it is the one written to; throws RuntimeError naming the file
+    // and the cause when it cannot.
+    void MakeWriteFolder() const;
     // The folder the progress is written to (screenshots go beside it).
     std::string WriteFolder() const;
 

@@ -40,6 +40,9 @@ public:
     // Where History.ini is read from at start and written to; a failed save names the second.
     virtual std::string HistoryReadPath();
     virtual std::string HistoryWritePath();
+    // Before History.ini is written there: the hooks make the folder it goes in, throwing
+    // RuntimeError with the cause when they cannot (the save then says that cause).
+    virtual void BeforeHistoryWrite() {}
 
     // Every file the roster is made from, in the order the monsters come in: by default the
     // program's Monsters folder, walked as MonsterFilesIn walks it.

@@ -137,10 +137,10 @@ std::optional<platform::RuntimeError> TrySaveRoster() {
     // Mended: An empty roster leaves `History.ini` alone. A Monsters folder renamed, unmounted
     // or mistyped must not turn every record into an empty file.
     if (RosterCount() == 0 || !Hooks().SavesProgress()) return std::nullopt;
-    std::string path;
+    const std::string path = Hooks().HistoryWritePath();
     try {
-        // Where the hooks keep it: the folder they make for it may fail, with its own cause.
-        path = Hooks().HistoryWritePath();
+        // The folder the hooks keep it in may have to be made, and fail with its own cause.
+        Hooks().BeforeHistoryWrite();
         // Chosen: Saving `History.ini` replaces it whole or not at all: on failure the old
         // progress stays as it was.
         platform::ReplaceFile(path, RosterText());
@@ -151,11 +151,10 @@ std::optional<platform::RuntimeError> TrySaveRoster() {
         // Saved elsewhere than beside the program only when the hooks chose another place.
         const bool elsewhere = path != GameHooks().HistoryWritePath();
         const std::string advice =
-            elsewhere ? ", or, where it may not write there, in " +
-                            (path.empty() ? "a folder of the player's own" : path) +
-                            "; neither can be written."
-                      : ", and must be able to write there; move the game's folder to a place of "
-                        "your own to keep your progress.";
+            elsewhere
+                ? ", or, where it may not write there, in " + path + "; neither can be written."
+                : ", and must be able to write there; move the game's folder to a place of "
+                  "your own to keep your progress.";
         return platform::RuntimeError(error.Number(),
                                       "Your progress could not be saved.\n" + error.Text() +
                                           "\nThe game keeps History.ini in its own folder, " +

@@ -5,6 +5,7 @@
 
 #include "ActingAsNobody.h"
 #include "TempFolder.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,8 @@ TEST_F(ProgressHomeTest, AReadOnlyProgramFolderWritesToTheDataFolderAndMakesIt) 
     EXPECT_EQ(home.WriteFolder(), data.string());
     EXPECT_FALSE(fs::exists(data)); // asking where is no save
     EXPECT_EQ(home.WritePath(), History(data));
+    EXPECT_FALSE(fs::exists(data)); // made only when the progress is written
+    home.MakeWriteFolder();
     EXPECT_TRUE(fs::is_directory(data));
     // It is written there as the player.
     std::ofstream(History(data)) << "saved";
@@ -97,11 +100,31 @@ TEST_F(ProgressHomeTest, AnInstalledCopyKeepsProgressInTheDataFolderThoughItCoul
     EXPECT_EQ(home.ReadPath(), History(data)); // missing yet: a first run
     EXPECT_EQ(home.WriteFolder(), data.string());
     EXPECT_EQ(home.WritePath(), History(data));
+    EXPECT_FALSE(fs::exists(data)); // made only when the progress is written
+    home.MakeWriteFolder();
     EXPECT_TRUE(fs::is_directory(data));
     // Without a data folder (no home at all) it can only try beside the program.
     const ProgressHome homeless(program.string(), "", true);
     EXPECT_EQ(homeless.ReadPath(), History(program));
     EXPECT_EQ(homeless.WritePath(), History(program));
+}
+
+TEST_F(ProgressHomeTest, ADataFolderThatCannotBeMadeFailsTheSaveWithItsCause) {
+    // A file where the data folder's parent should be: the save once said only "No such file
+    // or directory" when it tried to write into the folder that was never made.
+    std::ofstream(home / ".local") << "a file, not a folder";
+    const ProgressHome installed(program.string(), data.string(), true);
+    EXPECT_EQ(installed.WritePath(), History(data));
+    try {
+        installed.MakeWriteFolder();
+        ADD_FAILURE() << "no error";
+    } catch (const platform::RuntimeError& error) {
+        EXPECT_EQ(error.Text(),
+                  "Cannot write '" + History(data) + "': cannot make its folder: Not a directory");
+    }
+    // Where it is read from and where screenshots go are still told without making anything.
+    EXPECT_EQ(installed.ReadPath(), History(data));
+    EXPECT_EQ(installed.WriteFolder(), data.string());
 }
 
 TEST_F(ProgressHomeTest, WithoutADataFolderEverythingStaysBesideTheProgram) {
