@@ -1,37 +1,10 @@
 #include "platform/runtime/Cp1252.h"
 
+#include "platform/runtime/Utf8.h"
+
 namespace platform {
 
 namespace {
-
-bool Continuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// The length of the valid UTF-8 sequence at text[i] and its code point; 0 when there is none
-// (a stray continuation byte, an overlong form, a surrogate, beyond U+10FFFF, cut short).
-std::size_t Decode(std::string_view text, std::size_t i, char32_t& code) {
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    const unsigned char lead = at(0);
-    std::size_t length = 0;
-    char32_t low = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code = lead & 0x1F, low = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code = lead & 0x0F, low = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code = lead & 0x07, low = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if (!Continuation(at(k))) return 0;
-        code = (code << 6) | (at(k) & 0x3F);
-    }
-    if (code < low || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
-}
 
 char FromUnicode(char32_t code) {
     if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
@@ -49,7 +22,7 @@ std::string Utf8ToCp1252(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         char32_t code = 0;
-        const std::size_t length = byte < 0x80 ? 0 : Decode(text, i, code);
+        const std::size_t length = byte < 0x80 ? 0 : DecodeUtf8(text, i, code);
         if (length == 0) {
             out += static_cast<char>(byte);
             ++i;
