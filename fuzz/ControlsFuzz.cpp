@@ -2,6 +2,7 @@
 // at least one key and no key to two actions, and report each faulty line once, in the order of
 // the lines, naming the file.
 #include "additions/Controls.h"
+#include "platform/runtime/PrintableText.h"
 #include "platform/system/TextFile.h"
 #include "platform/window/KeyBindings.h"
 
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < controls.problems.size(); ++i) {
         const std::string& problem = controls.problems[i];
         Check(problem.compare(0, file.size() + 1, file + ":") == 0);
-        for (const char c : problem) Check(static_cast<unsigned char>(c) >= 32 && c != 127);
+        // Nothing a terminal would take for a control: no C0, DEL or C1, nor a stray byte.
+        Check(platform::PrintableText(problem) == problem);
         std::size_t at = file.size() + 1;
         std::size_t number = 0;
         while (at < problem.size() && problem[at] >= '0' && problem[at] <= '9' &&
