@@ -1,22 +1,28 @@
 #include "additions/DemoGame.h"
 
-#include "platform/pictures/PictureLoader.h"
 #include "platform/system/FolderListing.h"
+#include "platform/system/RegularFile.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace additions {
 
 namespace {
 
+// A file's bytes; none for a file that cannot be read, or is a pipe (which would hold the demo's
+// start for ever: the game refuses it at its turn, naming it).
 std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const platform::OpenedFile opened = platform::OpenRegularFile(path);
+    std::string bytes;
+    if (!opened.file) return bytes;
+    char block[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, opened.file.get())) > 0)
+        bytes.append(block, got);
+    return bytes;
 }
 
 std::string Number(double value) {
@@ -31,8 +37,8 @@ std::vector<DemoMonster> DemoMonstersOf(const std::vector<std::string>& files) {
     std::vector<DemoMonster> monsters;
     for (const std::string& path : files) {
         const std::string name = platform::BareName(path);
-        // The roster leaves out what is not a picture; so does a demo.
-        if (!platform::HasPictureExtension(name)) continue;
+        // The roster leaves out what is no monster; so does a demo.
+        if (!game::IsMonsterFileName(name)) continue;
         monsters.push_back({DemoContentHash(FileBytes(path)), name});
     }
     return monsters;

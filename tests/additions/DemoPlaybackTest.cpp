@@ -5,6 +5,7 @@
 #include "ActingAsNobody.h"
 #include "additions/Additions.h"
 #include "additions/DemoCommand.h"
+#include "additions/DemoGame.h"
 #include "golden/GoldenRun.h"
 #include "platform/window/KeyboardState.h"
 #include "shell/HeadlessGame.h"
@@ -434,6 +435,25 @@ TEST_F(DemoInGame, ADemoTheGameCannotPlayIsRefusedBeforeItStarts) {
 
 // A recording that could not be written at the end is refused before the game starts, rather
 // than after the whole run has been played.
+// A demo names the monsters the roster plays, by their contents, before the game starts: a file
+// whose name holds a control character is none, in a demo as in the roster, and a pipe is not
+// even listed (it would hold that start for ever).
+TEST_F(DemoInGame, ADemoLeavesOutWhatTheRosterLeavesOut) {
+    WriteMonster(folder / "Monsters" / "01 Stone 0.gif");
+    WriteMonster(folder / "Monsters" / "03 Line\nFeed 0.gif");
+    ASSERT_EQ(::mkfifo((folder / "Monsters" / "02 Pipe 0.gif").c_str(), 0600), 0);
+    Install(nullptr);
+    testing::internal::CaptureStderr();
+    game::LoadRoster();
+    testing::internal::GetCapturedStderr();
+    const std::vector<additions::DemoMonster> monsters =
+        additions::DemoMonstersOf(added->MonsterFiles());
+    ASSERT_EQ(monsters.size(), 1u);
+    EXPECT_EQ(monsters[0].name, "01 Stone 0.gif");
+    ASSERT_EQ(game::RosterCount(), 1);
+    EXPECT_EQ(game::gRoster[1].name, monsters[0].name);
+}
+
 TEST_F(DemoInGame, ARecordingThatCannotBeWrittenIsRefusedBeforeItStarts) {
     const fs::path readOnly = elsewhere / "read-only";
     fs::create_directories(readOnly);
