@@ -38,6 +38,17 @@ protected:
         Start();
         Frame();
     }
+    // The sprite layer's refusal of a body map too large, as the monster comes on.
+    void ExpectVideoMemoryErrorAtTheNextFrame() {
+        try {
+            Frame();
+            FAIL() << "no error";
+        } catch (const platform::RuntimeError& error) {
+            EXPECT_EQ(error.Number(), 0x80040002u);
+            EXPECT_EQ(error.Text().rfind("I'm sorry, your Video card does not have enough RAM", 0),
+                      0u);
+        }
+    }
     clsMonster& M() { return FrmMain().Monster(1); }
     clsMan& Man() { return *FrmMain().mMan; }
 
@@ -152,13 +163,7 @@ TEST_F(Monster, BodyMapTooLargeForMemoryIsRefusedBeforeItIsMade) {
     AddMonster("01 Giant 0.gif", 3800, 3800);
     Start();
     const int live = platform::GdiLiveObjects();
-    try {
-        Frame();
-        FAIL() << "no error";
-    } catch (const platform::RuntimeError& error) {
-        EXPECT_EQ(error.Number(), 0x80040002u);
-        EXPECT_EQ(error.Text().rfind("I'm sorry, your Video card does not have enough RAM", 0), 0u);
-    }
+    ExpectVideoMemoryErrorAtTheNextFrame();
     EXPECT_LE(platform::GdiLiveObjects(), live + 8); // no tiles were made for it
 }
 
@@ -170,13 +175,7 @@ TEST_F(Monster, APictureStatingABodyMapTooLargeIsRefusedBeforeItIsDecoded) {
     Start();
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
-    try {
-        Frame();
-        FAIL() << "no error";
-    } catch (const platform::RuntimeError& error) {
-        EXPECT_EQ(error.Number(), 0x80040002u);
-        EXPECT_EQ(error.Text().rfind("I'm sorry, your Video card does not have enough RAM", 0), 0u);
-    }
+    ExpectVideoMemoryErrorAtTheNextFrame();
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "kB more at the peak";
