@@ -2,6 +2,7 @@
 
 #include "additions/Controls.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/TextFile.h"
 #include "platform/window/GameControllers.h"
@@ -10,6 +11,7 @@
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -135,8 +137,14 @@ void Additions::AfterFrame() {
         const std::time_t now = std::time(nullptr);
         std::tm when{};
         localtime_r(&now, &when);
-        shots_.Take(form.picMain.Image(), home_.WriteFolder(), when);
+        // Added: Notices. A shot that found no room is said on the screen too, where the player
+        // looks.
+        if (!shots_.Take(form.picMain.Image(), home_.WriteFolder(), when))
+            notice_.Say("Screenshot not taken: the ones before it are still being written",
+                        platform::Now() + std::chrono::seconds(2));
     }
+    if (const platform::Bitmap* shown = notice_.Over(form.picMain, platform::Now()))
+        form.picMain.RefreshWith(*shown);
     const bool dead = form.mMan && form.mMan->mState == 2;
     if (retry_.AfterFrame(dead, game::gKeyboard->KeyDown(vk::Return))) {
         // Ended as Esc ends it; the program then starts the game again.

@@ -6,6 +6,7 @@
 
 #include "additions/DemoHooks.h"
 #include "additions/Installation.h"
+#include "additions/Notice.h"
 #include "additions/PadKeys.h"
 #include "additions/ProgressHome.h"
 #include "additions/Retry.h"
@@ -61,6 +62,7 @@ public:
     bool TakeRetry();
 
     Screenshots& Shots() { return shots_; }
+    Notice& Notices() { return notice_; }
     const PadKeys& Pads() const { return pads_; }
     SoundEffects& Sounds() { return sounds_; }
 
@@ -73,6 +75,7 @@ private:
     Retry retry_;
     Screenshots shots_;
     SoundEffects sounds_;
+    Notice notice_;
     bool retryWanted_ = false;
     DemoHooks* demo_ = nullptr;
 };

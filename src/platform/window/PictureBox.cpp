@@ -46,9 +46,12 @@ void PictureBox::Cls(COLORREF backColour) {
 }
 
 void PictureBox::Refresh() {
+    RefreshWith(*bitmap_);
+}
+
+void PictureBox::RefreshWith(const Bitmap& image) {
     // Chosen: Half-pixel offsets. They are rounded down (floor) where the picture is shown.
-    owner_.Present(*bitmap_, static_cast<int>(std::floor(left_)),
-                   static_cast<int>(std::floor(top_)));
+    owner_.Present(image, static_cast<int>(std::floor(left_)), static_cast<int>(std::floor(top_)));
 }
 
 } // namespace platform

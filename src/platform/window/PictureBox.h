@@ -34,6 +34,9 @@ public:
 
     // Shows the image on the screen at the control's place.
     void Refresh();
+    // Shows another image of the control's size in its place (one composed over a copy of its
+    // own); the control's image stays as it is.
+    void RefreshWith(const Bitmap& image);
 
 private:
     Form& owner_;
