@@ -2,7 +2,8 @@
 // is written to Screenshots/brontide-YYYYMMDD-HHMMSS.png (with -2, -3, ... when two fall in
 // one second) by a thread of its own, so that no frame comes late for it. A folder that cannot
 // be written is reported on standard error; play goes on. Shots wait for the writer in a queue
-// of bounded size: one that finds it full is not taken, and is reported on standard error.
+// of bounded size: one that finds it full is not taken, and is reported on standard error (and,
+// by the additions, on the screen).
 #pragma once
 
 #include "platform/gdi/GdiObjects.h"
