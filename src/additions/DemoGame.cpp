@@ -17,11 +17,7 @@ namespace {
 std::string FileBytes(const std::string& path) {
     const platform::OpenedFile opened = platform::OpenRegularFile(path);
     std::string bytes;
-    if (!opened.file) return bytes;
-    char block[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, opened.file.get())) > 0)
-        bytes.append(block, got);
+    if (opened.file) platform::ReadRest(opened.file.get(), bytes);
     return bytes;
 }
 

@@ -50,4 +50,11 @@ OpenedFile OpenRegularFile(const std::string& path) {
     return opened;
 }
 
+bool ReadRest(std::FILE* file, std::string& out) {
+    char block[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) out.append(block, got);
+    return std::ferror(file) == 0;
+}
+
 } // namespace platform

@@ -27,4 +27,7 @@ struct OpenedFile {
 // even when the name is swapped for a pipe between the look and the opening.
 OpenedFile OpenRegularFile(const std::string& path);
 
+// The rest of an open file, appended to out; false (with errno set) when reading failed.
+bool ReadRest(std::FILE* file, std::string& out);
+
 } // namespace platform

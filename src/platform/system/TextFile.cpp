@@ -21,11 +21,7 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
     };
     if (!opened.file) fail(opened.why);
     std::string content;
-    char block[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, opened.file.get())) > 0)
-        content.append(block, got);
-    if (std::ferror(opened.file.get()) != 0) fail(std::strerror(errno));
+    if (!ReadRest(opened.file.get(), content)) fail(std::strerror(errno));
     return SplitLines(content);
 }
 

@@ -30,11 +30,7 @@ void AddMappingFile() {
     const OpenedFile opened = OpenRegularFile(file);
     if (!opened.file) return fail(opened.why);
     std::string text;
-    char block[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, opened.file.get())) > 0)
-        text.append(block, got);
-    if (std::ferror(opened.file.get()) != 0) return fail(std::strerror(errno));
+    if (!ReadRest(opened.file.get(), text)) return fail(std::strerror(errno));
     if (text.empty()) return; // no mappings, and SDL would call that an error
     if (SDL_GameControllerAddMappingsFromRW(
             SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), 1) < 0)

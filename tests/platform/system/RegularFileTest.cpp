@@ -87,9 +87,9 @@ TEST_F(RegularFileTest, TheOpenedFileReadsWhole) {
     std::ofstream(file, std::ios::binary) << "one\r\ntwo";
     const platform::OpenedFile opened = platform::OpenRegularFile(file);
     ASSERT_TRUE(opened.file);
-    char buffer[16] = {};
-    EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, opened.file.get()), 8u);
-    EXPECT_EQ(std::string(buffer), "one\r\ntwo");
+    std::string read = "kept ";
+    EXPECT_TRUE(platform::ReadRest(opened.file.get(), read));
+    EXPECT_EQ(read, "kept one\r\ntwo");
 }
 
 TEST_F(RegularFileTest, AProgressFileThatIsAPipeIsRefusedNamingIt) {
