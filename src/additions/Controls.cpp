@@ -64,8 +64,11 @@ std::string Quoted(std::string_view name) {
     }
     // Mended: Eight-bit controls in Controls.ini's messages. A lone byte 0x9B starts a control
     // sequence on some terminals as ESC [ does: every such byte is written out too.
-    return "\"" + platform::PrintableText(name.substr(0, end)) +
-           (end < name.size() ? "...\"" : "\"");
+    // Appended piece by piece: g++ 12 warns falsely about "\"" + a temporary string.
+    std::string quoted = "\"";
+    quoted += platform::PrintableText(name.substr(0, end));
+    quoted += end < name.size() ? "...\"" : "\"";
+    return quoted;
 }
 
 // One line that names an action with keys SDL knows: its keys, and how each was written.
