@@ -106,14 +106,16 @@ std::optional<std::string> DemoPlayer::HistoryReadPath() {
     return historyPath_;
 }
 
-DemoFrameKeys DemoPlayer::NextKeys() {
+const DemoFrameKeys& DemoPlayer::NextKeys() {
     const DemoTry& attempt = demo_.tries[try_ - 1];
     while (inRun_ >= attempt.runs[run_].frames) {
         ++run_;
         inRun_ = 0;
     }
+    // A run's keys are looked up as it begins, not again for each of its frames.
+    if (inRun_ == 0) runKeys_ = demo_.KeysOf(attempt.runs[run_]);
     ++inRun_;
-    return demo_.KeysOf(attempt.runs[run_]);
+    return runKeys_;
 }
 
 void DemoPlayer::BeforeKeys() {

@@ -53,7 +53,7 @@ public:
 
 private:
     void EndTry();
-    DemoFrameKeys NextKeys();
+    const DemoFrameKeys& NextKeys();
 
     Demo demo_;
     std::vector<std::uint64_t> tryFrames_; // each try's frames, counted once
@@ -69,6 +69,7 @@ private:
     std::size_t run_ = 0;      // where the keys stand: run, and frames of it given
     std::uint32_t inRun_ = 0;
     DemoFrameKeys lastGiven_;
+    DemoFrameKeys runKeys_; // the keys of the run being given
     std::optional<DemoOutcome> outcome_;
     bool stopped_ = false; // the viewer ended the playback
     const char* stoppedBy_ = "Esc";

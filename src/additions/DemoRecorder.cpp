@@ -77,11 +77,13 @@ void DemoRecorder::BeforeKeys() {
     platform::GetKeyboardState(table);
     const DemoFrameKeys keys = keys_.Take(table);
     std::vector<DemoRun>& runs = demo_.tries.back().runs;
-    if (!runs.empty() && demo_.KeysOf(runs.back()) == keys &&
-        runs.back().frames < std::numeric_limits<std::uint32_t>::max())
+    if (!runs.empty() && runKeys_ == keys &&
+        runs.back().frames < std::numeric_limits<std::uint32_t>::max()) {
         ++runs.back().frames;
-    else
-        runs.push_back({1, demo_.keySets.Number(keys)});
+        return;
+    }
+    runs.push_back({1, demo_.keySets.Number(keys)});
+    runKeys_ = keys; // the last run's keys, kept to compare the next frame's with
 }
 
 void DemoRecorder::AfterFrame() {

@@ -32,6 +32,7 @@ private:
     std::string path_;
     Demo demo_;
     DemoKeys keys_;
+    DemoFrameKeys runKeys_; // the keys of the try's last run
     std::uint64_t seed_ = 0;
     bool tryPending_ = false; // a start whose first frame has not come yet
     bool closed_ = false;     // the Monsters folder changed: the demo ends before this start

@@ -5,25 +5,25 @@
 #include "platform/runtime/Rounding.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace game {
 
 void kelBassSounds::Initialize(std::int32_t pTypez, const std::string& pPath,
                                std::int32_t pNumber) {
-    clsFiles files;
-    files.Initialize(pPath);
-    mSounds.clear();
-    mCurrent = 0;
-    for (std::int32_t i = 1; i <= files.Count(); ++i) {
-        mSounds.push_back(std::make_unique<kelBassSound>());
-        mSounds.back()->Initialize(pTypez, files.FileNamePath(i), pNumber);
-    }
+    Load(pTypez, pPath, pNumber, std::numeric_limits<std::int32_t>::max(), true);
 }
 
 kelBassSounds::LoadReport kelBassSounds::InitializeQuietly(std::int32_t pTypez,
                                                            const std::string& pPath,
                                                            std::int32_t pNumber,
                                                            std::int32_t pMaxSounds) {
+    return Load(pTypez, pPath, pNumber, pMaxSounds, false);
+}
+
+kelBassSounds::LoadReport kelBassSounds::Load(std::int32_t pTypez, const std::string& pPath,
+                                              std::int32_t pNumber, std::int32_t pMaxSounds,
+                                              bool pShowErrors) {
     clsFiles files;
     files.Initialize(pPath);
     mSounds.clear();
@@ -34,10 +34,13 @@ kelBassSounds::LoadReport kelBassSounds::InitializeQuietly(std::int32_t pTypez,
             report.leftOut.push_back(files.FileNamePath(i));
             continue;
         }
-        mSounds.push_back(std::make_unique<kelBassSound>());
-        mSounds.back()->InitializeQuietly(pTypez, files.FileNamePath(i), pNumber);
-        if (mSounds.back()->LoadError() != 0)
-            report.failed.push_back({files.FileNamePath(i), mSounds.back()->LoadError()});
+        auto& sound = mSounds.emplace_back(std::make_unique<kelBassSound>());
+        if (pShowErrors)
+            sound->Initialize(pTypez, files.FileNamePath(i), pNumber);
+        else
+            sound->InitializeQuietly(pTypez, files.FileNamePath(i), pNumber);
+        if (sound->LoadError() != 0)
+            report.failed.push_back({files.FileNamePath(i), sound->LoadError()});
     }
     return report;
 }

@@ -49,6 +49,9 @@ public:
     std::int32_t Count() const { return static_cast<std::int32_t>(mSounds.size()); }
 
 private:
+    LoadReport Load(std::int32_t pTypez, const std::string& pPath, std::int32_t pNumber,
+                    std::int32_t pMaxSounds, bool pShowErrors);
+
     std::vector<std::unique_ptr<kelBassSound>> mSounds; // sound i is mSounds[i - 1]
     std::int32_t mCurrent = 0;
 };
