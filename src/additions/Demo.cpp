@@ -17,7 +17,6 @@ namespace {
 
 namespace vk = platform::vk;
 
-constexpr std::string_view kMagic = "brontide-demo";
 // A run longer than this is written as several: a count has at most nine digits.
 constexpr std::uint32_t kMaxRun = 999999999;
 // A name quoted in a message is cut after this many bytes.
@@ -185,8 +184,8 @@ private:
     }
 
     bool Header(Demo& demo) {
-        if (!More() || !Is(kMagic))
-            return Fail("not a demo: it must begin with \"" + std::string(kMagic) + " " +
+        if (!More() || !Is(kDemoMagic))
+            return Fail("not a demo: it must begin with \"" + std::string(kDemoMagic) + " " +
                         std::to_string(kDemoVersion) + "\"");
         const auto words = Words(Line());
         const auto version = words.size() == 2 ? ReadNumber<int>(words[1]) : std::nullopt;
@@ -454,7 +453,7 @@ std::string WriteDemo(const Demo& demo) {
         }
         out += '\n';
     };
-    line({kMagic, Text(kDemoVersion)});
+    line({kDemoMagic, Text(kDemoVersion)});
     line({"program", Escape(demo.program)});
     line({"screen", Text(demo.screenWidth), Text(demo.screenHeight)});
     std::vector<std::optional<std::string>> keysText; // by key set

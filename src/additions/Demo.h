@@ -31,6 +31,8 @@
 namespace additions {
 
 constexpr int kDemoVersion = 1;
+// The first word of every demo, before its version.
+constexpr std::string_view kDemoMagic = "brontide-demo";
 
 // The keys the game read in one frame: those held down, and those whose press came and went
 // (or went and came again) between two frames, which the key-state table shows only by its

@@ -25,9 +25,6 @@ namespace {
 // Far beyond a day of play; a larger file is no demo, and is not read into memory.
 constexpr std::uintmax_t kMaxDemoBytes = 64u << 20;
 
-// The first word of every demo: a file that starts with it is an earlier demo.
-constexpr std::string_view kDemoStart = "brontide-demo ";
-
 bool SameFile(const std::string& a, const std::string& b) {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -59,9 +56,10 @@ std::string CannotRecord(const std::string& path, Additions& added) {
     if (fs::exists(fs::symlink_status(path, error))) {
         const platform::OpenedFile opened = platform::OpenRegularFile(path);
         if (!opened.file) return opened.why;
-        char start[kDemoStart.size()] = {};
+        // An earlier demo starts with the demo's first word and a space.
+        char start[kDemoMagic.size() + 1] = {};
         const std::size_t got = std::fread(start, 1, sizeof start, opened.file.get());
-        if (std::string_view(start, got) != kDemoStart)
+        if (std::string_view(start, got) != std::string(kDemoMagic) + " ")
             return "it is not a demo, and a recording replaces only an earlier demo";
     }
     if (const std::string problem = platform::ReplaceProblem(path); !problem.empty())

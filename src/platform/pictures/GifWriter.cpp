@@ -13,6 +13,7 @@
 #include <memory>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -52,36 +53,36 @@ struct Indexed {
     std::vector<GifPixelType> indices;
 };
 
-// One palette for the given bitmaps together, and each bitmap's indices into it.
-struct IndexedFrames {
-    std::vector<std::uint32_t> palette;
-    std::vector<std::vector<GifPixelType>> indices;
-};
-
-// Fails only when fail is set; otherwise an empty result says there are too many colours.
-IndexedFrames ToIndexed(const std::vector<const Bitmap*>& bitmaps, const std::string& path,
-                        bool fail) {
-    std::unordered_map<std::uint32_t, GifPixelType> index;
+// The colours of the given bitmaps together, sorted. Fails only when fail is set; otherwise an
+// empty palette says there are too many colours.
+std::vector<std::uint32_t> Palette(const std::vector<const Bitmap*>& bitmaps,
+                                   const std::string& path, bool fail) {
+    std::unordered_set<std::uint32_t> colours;
     for (const Bitmap* bitmap : bitmaps) {
         const std::size_t count = static_cast<std::size_t>(bitmap->width) * bitmap->height;
         for (std::size_t i = 0; i < count; ++i) {
-            index.try_emplace(PixelAt(*bitmap, i), 0);
-            if (index.size() <= kMaxColours) continue;
+            colours.insert(PixelAt(*bitmap, i));
+            if (colours.size() <= kMaxColours) continue;
             if (!fail) return {};
             Fail("Cannot write " + Quoted(path) + ": the picture has more than " +
                  std::to_string(kMaxColours) + " colours, which a GIF cannot hold exactly");
         }
     }
-    IndexedFrames result;
-    for (const auto& entry : index) result.palette.push_back(entry.first);
-    std::sort(result.palette.begin(), result.palette.end());
+    std::vector<std::uint32_t> palette(colours.begin(), colours.end());
+    std::sort(palette.begin(), palette.end());
+    return palette;
+}
+
+// The picture's own palette and its indices into it; fails when it has too many colours.
+Indexed ToIndexed(const Bitmap& bitmap, const std::string& path) {
+    Indexed result;
+    result.palette = Palette({&bitmap}, path, true);
+    std::unordered_map<std::uint32_t, GifPixelType> index;
     for (std::size_t i = 0; i < result.palette.size(); ++i)
         index[result.palette[i]] = static_cast<GifPixelType>(i);
-    for (const Bitmap* bitmap : bitmaps) {
-        const std::size_t count = static_cast<std::size_t>(bitmap->width) * bitmap->height;
-        std::vector<GifPixelType>& indices = result.indices.emplace_back(count);
-        for (std::size_t i = 0; i < count; ++i) indices[i] = index[PixelAt(*bitmap, i)];
-    }
+    const std::size_t count = static_cast<std::size_t>(bitmap.width) * bitmap.height;
+    result.indices.resize(count);
+    for (std::size_t i = 0; i < count; ++i) result.indices[i] = index[PixelAt(bitmap, i)];
     return result;
 }
 
@@ -152,13 +153,13 @@ void CloseFile(std::unique_ptr<GifFileType, CloseGif> file, const std::string& p
 
 void SaveGif(const Bitmap& bitmap, const std::string& path) {
     CheckSize(bitmap, path);
-    const IndexedFrames picture = ToIndexed({&bitmap}, path, true);
+    const Indexed picture = ToIndexed(bitmap, path);
     const auto map = ColourMap(picture.palette, path);
     auto file = OpenGif(path);
     if (EGifPutScreenDesc(file.get(), bitmap.width, bitmap.height, map->BitsPerPixel, 0,
                           map.get()) == GIF_ERROR)
         FailWriting(path, file->Error);
-    PutImage(file.get(), picture.indices[0], bitmap.width, bitmap.height, nullptr, path);
+    PutImage(file.get(), picture.indices, bitmap.width, bitmap.height, nullptr, path);
     CloseFile(std::move(file), path);
 }
 
@@ -191,7 +192,7 @@ void AnimatedGifWriter::Begin(const Bitmap& first) {
     width_ = first.width;
     height_ = first.height;
     // Without a table given, the first frame's colours make it.
-    if (state_->table.empty()) state_->table = ToIndexed({&first}, path_, true).palette;
+    if (state_->table.empty()) state_->table = Palette({&first}, path_, true);
     for (std::size_t i = 0; i < state_->table.size(); ++i)
         state_->tableIndex.emplace(state_->table[i], static_cast<GifPixelType>(i));
     const auto screenMap = ColourMap(state_->table, path_);
@@ -245,9 +246,9 @@ void AnimatedGifWriter::Add(const Bitmap& frame) {
         if (inTable) {
             PutImage(file, indices, width_, height_, nullptr, path_);
         } else {
-            const IndexedFrames own = ToIndexed({&frame}, path_, true);
+            const Indexed own = ToIndexed(frame, path_);
             const auto map = ColourMap(own.palette, path_);
-            PutImage(file, own.indices[0], width_, height_, map.get(), path_);
+            PutImage(file, own.indices, width_, height_, map.get(), path_);
         }
     } catch (...) {
         state_->file.reset();
@@ -268,8 +269,7 @@ void SaveAnimatedGif(const std::vector<const Bitmap*>& frames, int delayCentisec
                      const std::string& path) {
     if (frames.empty()) Fail("Cannot write " + Quoted(path) + ": there are no frames");
     // Every frame in hand: one colour table for the whole animation when their colours fit.
-    IndexedFrames shared = ToIndexed(frames, path, false);
-    AnimatedGifWriter writer(path, delayCentiseconds, std::move(shared.palette));
+    AnimatedGifWriter writer(path, delayCentiseconds, Palette(frames, path, false));
     for (const Bitmap* frame : frames) writer.Add(*frame);
     writer.Finish();
 }
