@@ -3,12 +3,12 @@
 #include "additions/Additions.h"
 
 #include "ActingAsNobody.h"
+#include "HeadlessGame.h"
 #include "TempFolder.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/pictures/PictureLoader.h"
 #include "platform/window/KeyBindings.h"
 #include "platform/window/KeyboardState.h"
-#include "shell/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // family; another try after death comes back as a try of its own; the keyboard is ignored in
 // playback but Esc; nothing is saved; and a demo the game cannot play is refused before it starts.
 #include "ActingAsNobody.h"
+#include "HeadlessGame.h"
 #include "additions/Additions.h"
 #include "additions/DemoCommand.h"
 #include "additions/DemoGame.h"
 #include "golden/GoldenRun.h"
 #include "platform/window/KeyboardState.h"
-#include "shell/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 

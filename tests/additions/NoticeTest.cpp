@@ -2,7 +2,7 @@
 // never into the field the game and its screenshots read.
 #include "additions/Notice.h"
 
-#include "shell/HeadlessGame.h"
+#include "HeadlessGame.h"
 #include "shell/frmMain.h"
 
 #include <gtest/gtest.h>

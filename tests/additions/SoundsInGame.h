@@ -4,10 +4,10 @@
 // class derived from them.
 #pragma once
 
+#include "HeadlessGame.h"
 #include "additions/Additions.h"
 #include "platform/window/KeyBindings.h"
 #include "shell/EventFight.h"
-#include "shell/HeadlessGame.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // movement codes for a thousand frames without a run-time error, moving as the code says, and is
 // drawn on the play field where its fields put it. The cases are made from whatever the content
 // folder holds, so a new monster is covered as soon as its picture lands there.
-#include "../shell/HeadlessGame.h"
+#include "HeadlessGame.h"
 
 #include "platform/gdi/GdiObjects.h"
 #include "platform/pictures/PictureLoader.h"

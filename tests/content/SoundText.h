@@ -5,7 +5,7 @@
 #include "Description.h"
 #include "SoundDescription.h"
 #include "Synth.h"
-#include "additions/TempFolder.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // --rewrite-golden (or GOLDEN_REWRITE=1) writes the files anew when a change is meant.
 #include "GoldenRun.h"
 
-#include "shell/HeadlessGame.h"
+#include "HeadlessGame.h"
 
 #include <gtest/gtest.h>
 

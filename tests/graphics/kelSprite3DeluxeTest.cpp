@@ -2,9 +2,9 @@
 // another sprite surface through its mask.
 #include "graphics/kelSprite3.h"
 
+#include "Surface.h"
 #include "graphics/SpriteTestSupport.h"
 #include "platform/gdi/GdiObjects.h"
-#include "platform/gdi/Surface.h"
 
 #include <gtest/gtest.h>
 

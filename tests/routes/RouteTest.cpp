@@ -2,9 +2,9 @@
 // of every monster is reached by climbing from the ground on both sides along the route the
 // survey finds, and struck with a charged sword; and the first monster is fought until it is
 // defeated, weak spot after weak spot, never with F.
+#include "HeadlessGame.h"
 #include "routeplay/Fighter.h"
 #include "routeplay/RouteTrial.h"
-#include "shell/HeadlessGame.h"
 
 #include "world/MonsterSurvey.h"
 

@@ -1,7 +1,7 @@
 #include "HeadlessGame.h"
 
+#include "Surface.h"
 #include "graphics/modGraphic.h"
-#include "platform/gdi/Surface.h"
 #include "platform/system/TextFile.h"
 #include "platform/text/Text.h"
 

@@ -1,6 +1,6 @@
 // The sound layer after the game has shut down: the library is closed, and the layer knows it.
+#include "HeadlessGame.h"
 #include "platform/audio/WaveCapture.h"
-#include "shell/HeadlessGame.h"
 #include "sound/kelBassSound.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The scenery: the layers Initialize builds, how they drift and wrap, and where their pictures
 // land on the play field for a given camera.
-#include "shell/HeadlessGame.h"
+#include "HeadlessGame.h"
 
 #include "platform/runtime/Random.h"
 #include "world/clsElements.h"

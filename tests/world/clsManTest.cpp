@@ -1,4 +1,4 @@
-#include "../shell/HeadlessGame.h"
+#include "HeadlessGame.h"
 
 #include "world/clsMan.h"
 

@@ -1,4 +1,4 @@
-#include "../shell/HeadlessGame.h"
+#include "HeadlessGame.h"
 
 #include "platform/runtime/RuntimeError.h"
 #include "world/clsMonster.h"

@@ -1,6 +1,6 @@
 // The particle pool: which slot an Add takes, how particles fall and die, and where they land
 // on the play field.
-#include "shell/HeadlessGame.h"
+#include "HeadlessGame.h"
 
 #include "platform/runtime/Random.h"
 #include "world/clsParticles.h"

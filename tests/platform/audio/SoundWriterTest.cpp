@@ -4,7 +4,7 @@
 #include "platform/audio/SoundDecoder.h"
 #include "platform/runtime/RuntimeError.h"
 
-#include "additions/TempFolder.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
