@@ -40,33 +40,6 @@ void FillRect64(Bitmap& bitmap, std::int64_t x0, std::int64_t y0, std::int64_t x
              cut(y1, bitmap.height), colour);
 }
 
-// Cuts a line to the box [lo, hi] on both axes (Liang-Barsky); false when nothing is left.
-bool ClipLine(double& x0, double& y0, double& x1, double& y1, double loX, double loY, double hiX,
-              double hiY) {
-    double t0 = 0, t1 = 1;
-    const double dx = x1 - x0, dy = y1 - y0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - loX, hiX - x0, y0 - loY, hiY - y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    const double sx = x0, sy = y0;
-    x0 = sx + t0 * dx;
-    y0 = sy + t0 * dy;
-    x1 = sx + t1 * dx;
-    y1 = sy + t1 * dy;
-    return true;
-}
-
 // The indices k of 0..count-1 whose coordinate origin + sign * k lies in [low, high].
 void IndexRange(std::int64_t origin, int sign, std::int64_t low, std::int64_t high,
                 std::int64_t count, std::int64_t& first, std::int64_t& last) {
@@ -86,24 +59,11 @@ void IndexRange(std::int64_t origin, int sign, std::int64_t low, std::int64_t hi
 // axis.
 void Line(Bitmap& bitmap, int x0, int y0, int x1, int y1, int width, COLORREF colour) {
     const std::int64_t w = std::max(width, 1);
-    // Chosen: Very long lines are cut to the bitmap's neighbourhood first, so that a wild
-    // coordinate cannot make the loop below run for billions of steps.
-    // Mended: Extreme coordinates. The neighbourhood and the path are worked out in 64 bits.
-    const std::int64_t margin = w + 2;
-    const auto far = [&](std::int64_t x, std::int64_t y) {
-        return x < -margin || y < -margin || x > bitmap.width + margin ||
-               y > bitmap.height + margin;
-    };
-    std::int64_t ax = x0, ay = y0, bx = x1, by = y1;
-    if (far(ax, ay) || far(bx, by)) {
-        double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
-        const double m = static_cast<double>(margin);
-        if (!ClipLine(cx0, cy0, cx1, cy1, -m, -m, bitmap.width + m, bitmap.height + m)) return;
-        ax = std::llround(cx0);
-        ay = std::llround(cy0);
-        bx = std::llround(cx1);
-        by = std::llround(cy1);
-    }
+    // Chosen: Very long lines. Only the steps whose dots reach the bitmap are worked out, from
+    // the whole line's own walk, so a wild coordinate cannot stall a frame.
+    // Mended: Extreme coordinates. The path is worked out in 64 bits; it is never cut and rounded
+    // first, which would move the dots of a line with a far end off their place.
+    const std::int64_t ax = x0, ay = y0, bx = x1, by = y1;
     // Mended: Huge pen widths. The dots are not drawn one by one: for each row of the bitmap the
     // steps whose dots cover it are worked out (a contiguous stretch of the walk), and the one
     // span they cover there is filled. The work is bounded by the rows the line reaches, not by

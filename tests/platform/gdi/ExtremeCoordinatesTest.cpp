@@ -1,7 +1,7 @@
 // Blits and shapes at the ends of the 32-bit range: no overflow, the pixels a sound reading of
-// the coordinates gives, and pens of any width drawn in time bounded by the bitmap. Lines and
-// ellipses are also held to the pixels of the plain dot-by-dot and row-by-row algorithms they
-// replaced, kept here as references.
+// the coordinates gives, and pens of any width drawn in time bounded by the bitmap. Lines are held
+// to the dots of the whole, uncut line (walked step by step, or for ends far apart found from the
+// line's equation near the bitmap); ellipses to the row-by-row algorithm they replaced.
 #include "Surface.h"
 
 #include "platform/gdi/Gdi.h"
@@ -28,56 +28,19 @@ constexpr int kMax = INT_MAX;
 const int kExtremes[] = {kMin, kMin + 1, -1000000000, -70000,     -1,       0,
                          1,    5,        70000,       1000000000, kMax - 1, kMax};
 
-// --- The algorithms the drawing code used before, as references -------------------------
+// --- References that draw the plain way -------------------------------------------------
 
 void ReferencePenDot(Surface& s, int x, int y, int width, COLORREF colour) {
     const int x0 = x - (width - 1) / 2, y0 = y - (width - 1) / 2;
-    for (int r = y0; r < y0 + width; ++r)
-        for (int c = x0; c < x0 + width; ++c) s.Set(c, r, colour);
+    for (int r = std::max(y0, 0); r < std::min(y0 + width, s.Height()); ++r)
+        for (int c = std::max(x0, 0); c < std::min(x0 + width, s.Width()); ++c) s.Set(c, r, colour);
 }
 
-bool ReferenceClip(double& x0, double& y0, double& x1, double& y1, double lo, double hiX,
-                   double hiY) {
-    double t0 = 0, t1 = 1;
-    const double dx = x1 - x0, dy = y1 - y0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - lo, hiX - x0, y0 - lo, hiY - y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    const double sx = x0, sy = y0;
-    x0 = sx + t0 * dx;
-    y0 = sy + t0 * dy;
-    x1 = sx + t1 * dx;
-    y1 = sy + t1 * dy;
-    return true;
-}
-
-// Bresenham's walk with a square dot at every point but the last, for small coordinates.
-void ReferenceLine(Surface& s, int x0, int y0, int x1, int y1, int width, COLORREF colour) {
+// Bresenham's walk over the whole line, with a square dot at every point but the last: nothing
+// is cut away first, so every step is taken and only the dots' pixels outside the surface are
+// dropped. For lines of moderate length.
+void WalkedLine(Surface& s, int x0, int y0, int x1, int y1, int width, COLORREF colour) {
     width = std::max(width, 1);
-    const int margin = width + 2;
-    const auto far = [&](int x, int y) {
-        return x < -margin || y < -margin || x > s.Width() + margin || y > s.Height() + margin;
-    };
-    if (far(x0, y0) || far(x1, y1)) {
-        double ax = x0, ay = y0, bx = x1, by = y1;
-        if (!ReferenceClip(ax, ay, bx, by, -margin, s.Width() + margin, s.Height() + margin))
-            return;
-        x0 = static_cast<int>(std::lround(ax));
-        y0 = static_cast<int>(std::lround(ay));
-        x1 = static_cast<int>(std::lround(bx));
-        y1 = static_cast<int>(std::lround(by));
-    }
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
     int error = dx + dy;
@@ -93,6 +56,39 @@ void ReferenceLine(Surface& s, int x0, int y0, int x1, int y1, int width, COLORR
             error += dx;
             y += stepY;
         }
+    }
+}
+
+// The same line for ends anywhere in the 32-bit range, from the line's own equation instead of
+// a walk: step n lies n along the longer axis from the start and, on the other, at the whole
+// number nearest to rise * n / length (a half rounding away from the start), as the walk puts
+// it. Only the steps whose dots can reach the surface along the longer axis are looked at.
+void EquationLine(Surface& s, int x0, int y0, int x1, int y1, int width, COLORREF colour) {
+    using Wide = __int128;
+    const std::int64_t w = std::max(width, 1), lo = (w - 1) / 2, hi = w / 2;
+    const std::int64_t dx = std::abs(std::int64_t{x1} - x0), dy = std::abs(std::int64_t{y1} - y0);
+    const bool xMajor = dx >= dy;
+    const std::int64_t length = xMajor ? dx : dy, rise = xMajor ? dy : dx;
+    if (length == 0) return;
+    const std::int64_t major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
+    const int majorStep = (xMajor ? x0 < x1 : y0 < y1) ? 1 : -1;
+    const int minorStep = (xMajor ? y0 < y1 : x0 < x1) ? 1 : -1;
+    const std::int64_t extent = xMajor ? s.Width() : s.Height();
+    // The dot at major coordinate m covers m - lo .. m + hi: m must lie in -hi .. extent-1+lo.
+    std::int64_t first = majorStep > 0 ? -hi - major0 : major0 - (extent - 1 + lo);
+    std::int64_t last = majorStep > 0 ? extent - 1 + lo - major0 : major0 + hi;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min(last, length - 1);
+    for (std::int64_t n = first; n <= last; ++n) {
+        const auto j =
+            static_cast<std::int64_t>((Wide{2} * rise * n + length) / (Wide{2} * length));
+        const std::int64_t major = major0 + majorStep * n, minor = minor0 + minorStep * j;
+        const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+        for (std::int64_t r = std::max<std::int64_t>(y - lo, 0);
+             r <= std::min<std::int64_t>(y + hi, s.Height() - 1); ++r)
+            for (std::int64_t c = std::max<std::int64_t>(x - lo, 0);
+                 c <= std::min<std::int64_t>(x + hi, s.Width() - 1); ++c)
+                s.Set(static_cast<int>(c), static_cast<int>(r), colour);
     }
 }
 
@@ -183,22 +179,64 @@ int CountColour(const Surface& s, COLORREF colour) {
 
 // --- Lines -----------------------------------------------------------------------------------
 
-TEST(ExtremeLines, MatchDotByDotDrawingOnRandomLinesAndWidths) {
+// A line whose ends lie far outside the bitmap is cut before it is drawn; what it draws must
+// still be exactly the dots of the whole line.
+TEST(ExtremeLines, MatchTheWholeWalkOnRandomLinesAndWidths) {
     std::mt19937 rng(7);
-    std::uniform_int_distribution<int> near(-40, 80), far(-400, 400), widths(-2, 30);
+    std::uniform_int_distribution<int> near(-40, 80), far(-400, 400), farther(-30000, 30000),
+        widths(-2, 30);
     for (int trial = 0; trial < 1500; ++trial) {
         const bool mono = trial % 5 == 0;
-        Surface got(37, 29, mono), want(37, 29, mono);
-        auto& pick = trial % 3 == 0 ? far : near;
-        const int x0 = pick(rng), y0 = pick(rng), x1 = pick(rng), y1 = pick(rng);
+        Surface got(37, 29, mono), walked(37, 29, mono), equation(37, 29, mono);
+        auto& pick = trial % 3 == 0 ? far : trial % 3 == 1 ? near : farther;
+        // One end near the bitmap, so that most of the far lines cross it.
+        const int x0 = near(rng), y0 = near(rng), x1 = pick(rng), y1 = pick(rng);
         const int width =
             trial % 4 == 0 ? std::uniform_int_distribution<int>(1, 90)(rng) : widths(rng);
         const COLORREF colour = RGB(200, 210, 220);
         DrawLine(got, x0, y0, x1, y1, width, colour);
-        ReferenceLine(want, x0, y0, x1, y1, width, colour);
-        ASSERT_TRUE(SamePixels(got, want))
+        WalkedLine(walked, x0, y0, x1, y1, width, colour);
+        EquationLine(equation, x0, y0, x1, y1, width, colour);
+        ASSERT_TRUE(SamePixels(got, walked))
+            << "(" << x0 << "," << y0 << ") to (" << x1 << "," << y1 << ") width " << width;
+        // The equation stands in for the walk where a walk would take too long.
+        ASSERT_TRUE(SamePixels(equation, walked))
             << "(" << x0 << "," << y0 << ") to (" << x1 << "," << y1 << ") width " << width;
     }
+}
+
+TEST(ExtremeLines, LinesAcrossTheWholeRangeDrawTheirOwnDotsOnTheBitmap) {
+    std::mt19937 rng(19);
+    std::uniform_int_distribution<int> near(-20, 60), any(kMin, kMax), half(-(1 << 30), 1 << 30),
+        widths(1, 40);
+    const COLORREF colour = RGB(90, 80, 70);
+    const auto check = [&](int x0, int y0, int x1, int y1, int width) {
+        Surface got(41, 31), want(41, 31);
+        DrawLine(got, x0, y0, x1, y1, width, colour);
+        EquationLine(want, x0, y0, x1, y1, width, colour);
+        return SamePixels(got, want);
+    };
+    for (int trial = 0; trial < 1500; ++trial) {
+        int x0 = near(rng), y0 = near(rng), x1 = any(rng), y1 = any(rng);
+        if (trial % 2 == 0) {
+            // Both ends far away, on either side of a point near the bitmap.
+            const int cx = x0, cy = y0, fx = half(rng), fy = half(rng);
+            x0 = 2 * cx - fx;
+            y0 = 2 * cy - fy;
+            x1 = fx;
+            y1 = fy;
+        }
+        const int width = widths(rng);
+        ASSERT_TRUE(check(x0, y0, x1, y1, width))
+            << "(" << x0 << "," << y0 << ") to (" << x1 << "," << y1 << ") width " << width;
+    }
+    for (const int a : kExtremes)
+        for (const int b : kExtremes)
+            for (const int width : {1, 3}) {
+                EXPECT_TRUE(check(a, b, b, a, width)) << a << "," << b << " width " << width;
+                EXPECT_TRUE(check(a, a, b, b, width)) << a << "," << b << " width " << width;
+                EXPECT_TRUE(check(a, 15, b, 16, width)) << a << "," << b << " width " << width;
+            }
 }
 
 TEST(ExtremeLines, EndsAtTheEdgesOfTheRangeDrawWhatCrossesTheBitmap) {
@@ -207,13 +245,6 @@ TEST(ExtremeLines, EndsAtTheEdgesOfTheRangeDrawWhatCrossesTheBitmap) {
     DrawLine(s, kMin, 4, kMax, 4, 1, RGB(255, 0, 0));
     for (int x = 0; x < 20; ++x) EXPECT_EQ(s.Get(x, 4), RGB(255, 0, 0)) << x;
     EXPECT_EQ(CountColour(s, RGB(255, 0, 0)), 20);
-    // Every pairing of extreme ends draws without overflowing, whatever it draws.
-    for (const int a : kExtremes)
-        for (const int b : kExtremes) {
-            Surface t(8, 8);
-            DrawLine(t, a, b, b, a, 3, RGB(1, 2, 3));
-            DrawLine(t, a, a, b, b, 1, RGB(1, 2, 3));
-        }
 }
 
 TEST(ExtremeLines, AHugePenFillsWhatItCoversWithoutWalkingItsWidth) {
