@@ -12,6 +12,7 @@
 #include "shell/GameHooks.h"
 #include "shell/frmMain.h"
 #include "shell/kelForm.h"
+#include "world/ColourRole.h"
 
 #include <cmath>
 
@@ -116,7 +117,7 @@ void StartUp(std::optional<std::uint64_t> pSeed) {
     gGravity = 0.02;
     gColourGrass = static_cast<std::int32_t>(platform::RGB(148, 190, 57));
     gColourWhite = static_cast<std::int32_t>(platform::RGB(255, 255, 255));
-    gColourLimit = 0.65;
+    gColourLimit = kColourLimit; // 0.65, the limit the colour roles sort by
     gWorldLimit = 20500;
     gStateNow = 0;
     gStateWanted = 1;

@@ -20,8 +20,8 @@ enum class ColourRole : std::uint8_t {
 };
 
 // Chosen: Colour roles without a running game. The classification carries the colour limit and
-// the weak-spot white itself (the values start-up gives gColourLimit and gColourWhite), so that
-// the monster tools sort a picture's colours without starting the game.
+// the weak-spot white itself (start-up gives gColourLimit this limit, and gColourWhite the same
+// white), so that the monster tools sort a picture's colours without starting the game.
 constexpr double kColourLimit = 0.65;
 constexpr std::int32_t kColourWhite = 0xFFFFFF;
 
