@@ -2,12 +2,10 @@
 
 #include "platform/system/FolderListing.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/system/RegularFile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 
@@ -38,12 +36,9 @@ std::optional<std::vector<std::uint8_t>> LoadResData(std::int32_t id, const std:
             if (file.folder || name.rfind(number + ".", 0) != 0) continue;
             // Mended: Pipes and devices. Reading one would wait for ever: only a regular file is
             // a resource.
-            std::error_code error;
-            if (!std::filesystem::is_regular_file(file.path, error)) return std::nullopt;
-            std::ifstream in(file.path, std::ios::binary);
-            if (!in) return std::nullopt;
-            return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in),
-                                             std::istreambuf_iterator<char>()};
+            const WholeFile whole = ReadWholeFile(file.path);
+            if (whole.outcome != WholeFile::Outcome::Read) return std::nullopt;
+            return std::vector<std::uint8_t>(whole.bytes.begin(), whole.bytes.end());
         }
     }
     return std::nullopt;

@@ -11,14 +11,10 @@
 #include "platform/system/RegularFile.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -42,26 +38,26 @@ std::string Size(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
 
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
-    // A monster named as a pipe would hold the game (or a tool) for ever at its turn.
-    const OpenedFile opened = OpenRegularFile(path);
-    if (!opened.file) Fail("Cannot open picture " + Quoted(path) + ": " + opened.why);
-    std::FILE* const file = opened.file.get();
-    std::vector<std::uint8_t> bytes;
-    std::array<std::uint8_t, 1 << 16> chunk;
-    for (;;) {
-        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
-        if (bytes.size() + got > kMaxFileBytes)
-            Fail(Quoted(path) + " is too large (over " + std::to_string(kMaxFileBytes) + " bytes)");
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-        if (got < chunk.size()) {
-            if (std::ferror(file) != 0) {
-                const std::string why = std::generic_category().message(errno);
-                Fail("Cannot read picture " + Quoted(path) + ": " + why);
-            }
-            return bytes;
-        }
+// The file's bytes. A monster named as a pipe would hold the game (or a tool) for ever at its
+// turn: only a regular file is read.
+std::string ReadFile(const std::string& path) {
+    WholeFile whole = ReadWholeFile(path, kMaxFileBytes);
+    switch (whole.outcome) {
+    case WholeFile::Outcome::Read:
+        return std::move(whole.bytes);
+    case WholeFile::Outcome::TooLarge:
+        Fail(Quoted(path) + " is too large (over " + std::to_string(kMaxFileBytes) + " bytes)");
+    case WholeFile::Outcome::NotRead:
+        Fail("Cannot read picture " + Quoted(path) + ": " + whole.why);
+    case WholeFile::Outcome::Missing:
+    case WholeFile::Outcome::NotOpened:
+        break;
     }
+    Fail("Cannot open picture " + Quoted(path) + ": " + whole.why);
+}
+
+std::span<const std::uint8_t> Bytes(const std::string& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
 bool TooLarge(std::int64_t width, std::int64_t height) {
@@ -127,13 +123,13 @@ bool HasPictureExtension(const std::string& fileName) {
 }
 
 PictureSize StatedPictureSize(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadFile(path);
-    return Examine(bytes, Quoted(path));
+    const std::string bytes = ReadFile(path);
+    return Examine(Bytes(bytes), Quoted(path));
 }
 
 HBITMAP LoadPicture(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadFile(path);
-    return LoadPictureFromMemory(bytes, path);
+    const std::string bytes = ReadFile(path);
+    return LoadPictureFromMemory(Bytes(bytes), path);
 }
 
 HBITMAP LoadPictureFromMemory(std::span<const std::uint8_t> bytes, const std::string& name) {

@@ -4,6 +4,7 @@
 // stat, open without waiting, fstat and fdopen.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -29,5 +30,24 @@ OpenedFile OpenRegularFile(const std::string& path);
 
 // The rest of an open file, appended to out; false (with errno set) when reading failed.
 bool ReadRest(std::FILE* file, std::string& out);
+
+// A whole file read at once, or why it was not, for a message that names the file.
+struct WholeFile {
+    enum class Outcome : std::uint8_t {
+        Read,      // bytes holds the whole file
+        Missing,   // nothing of that name exists (why says so)
+        NotOpened, // no regular file, or it could not be opened (why says why)
+        TooLarge,  // more than the limit
+        NotRead,   // opened, but reading failed (why says why)
+    };
+    Outcome outcome = Outcome::NotOpened;
+    std::string bytes;
+    std::string why;
+};
+
+// Reads the file at path whole, opened as OpenRegularFile opens it (a pipe or device is refused,
+// never waited on). More than limit bytes is refused as soon as they have been read, without
+// reading on.
+WholeFile ReadWholeFile(const std::string& path, std::size_t limit = SIZE_MAX);
 
 } // namespace platform

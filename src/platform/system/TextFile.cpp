@@ -14,15 +14,11 @@
 namespace platform {
 
 std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
-    const OpenedFile opened = OpenRegularFile(path);
-    if (opened.missing) return std::nullopt;
-    const auto fail = [&](const std::string& why) {
-        throw RuntimeError(kPlatformError, "Cannot read '" + path + "': " + why);
-    };
-    if (!opened.file) fail(opened.why);
-    std::string content;
-    if (!ReadRest(opened.file.get(), content)) fail(std::strerror(errno));
-    return SplitLines(content);
+    const WholeFile whole = ReadWholeFile(path);
+    if (whole.outcome == WholeFile::Outcome::Missing) return std::nullopt;
+    if (whole.outcome != WholeFile::Outcome::Read)
+        throw RuntimeError(kPlatformError, "Cannot read '" + path + "': " + whole.why);
+    return SplitLines(whole.bytes);
 }
 
 std::vector<std::string> SplitLines(std::string_view content) {

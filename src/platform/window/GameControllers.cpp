@@ -4,9 +4,7 @@
 
 #include <SDL.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <string>
 
@@ -27,10 +25,9 @@ void AddMappingFile() {
         std::fprintf(stderr, "Cannot read the controller mappings in '%s': %s\n", file,
                      why.c_str());
     };
-    const OpenedFile opened = OpenRegularFile(file);
-    if (!opened.file) return fail(opened.why);
-    std::string text;
-    if (!ReadRest(opened.file.get(), text)) return fail(std::strerror(errno));
+    const WholeFile whole = ReadWholeFile(file);
+    if (whole.outcome != WholeFile::Outcome::Read) return fail(whole.why);
+    const std::string& text = whole.bytes;
     if (text.empty()) return; // no mappings, and SDL would call that an error
     if (SDL_GameControllerAddMappingsFromRW(
             SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), 1) < 0)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -90,6 +91,49 @@ TEST_F(RegularFileTest, TheOpenedFileReadsWhole) {
     std::string read = "kept ";
     EXPECT_TRUE(platform::ReadRest(opened.file.get(), read));
     EXPECT_EQ(read, "kept one\r\ntwo");
+}
+
+TEST_F(RegularFileTest, AWholeFileIsReadUpToItsLimitOrSaysWhyNot) {
+    using Outcome = platform::WholeFile::Outcome;
+    const std::string file = (folder / "a.bin").string();
+    const std::string bytes("one\0\r\ntwo", 9);
+    std::ofstream(file, std::ios::binary) << bytes;
+    const std::string big = (folder / "big.bin").string();
+    const std::string many((1 << 16) * 2 + 5, 'x'); // more than one block of reading
+    std::ofstream(big, std::ios::binary) << many;
+    const std::string empty = (folder / "empty").string();
+    std::ofstream{empty};
+
+    struct Case {
+        std::string path;
+        std::size_t limit;
+        Outcome outcome;
+        std::string bytes;
+        std::string why;
+    };
+    const Case cases[] = {
+        {file, SIZE_MAX, Outcome::Read, bytes, ""},
+        {file, 9, Outcome::Read, bytes, ""},
+        {file, 8, Outcome::TooLarge, "", ""},
+        {file, 0, Outcome::TooLarge, "", ""},
+        {empty, 0, Outcome::Read, "", ""},
+        {big, many.size(), Outcome::Read, many, ""},
+        {big, (1 << 16) + 1, Outcome::TooLarge, "", ""},
+        {(folder / "none").string(), SIZE_MAX, Outcome::Missing, "", "No such file or directory"},
+        {folder.string(), SIZE_MAX, Outcome::NotOpened, "", "Is a directory"},
+        {fifo, SIZE_MAX, Outcome::NotOpened, "", "it is not a regular file"},
+        // A file of the system's that opens but cannot be read from its start.
+        {"/proc/self/mem", SIZE_MAX, Outcome::NotRead, "", "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " limit " + std::to_string(c.limit));
+        platform::WholeFile whole;
+        ASSERT_TRUE(
+            FinishesWithoutWaiting([&] { whole = platform::ReadWholeFile(c.path, c.limit); }));
+        EXPECT_EQ(whole.outcome, c.outcome);
+        EXPECT_EQ(whole.bytes, c.bytes);
+        EXPECT_EQ(whole.why, c.why);
+    }
 }
 
 TEST_F(RegularFileTest, AProgressFileThatIsAPipeIsRefusedNamingIt) {
