@@ -1,7 +1,6 @@
 #include "platform/window/KeyBindings.h"
 
 #include "platform/window/KeyboardState.h"
-#include "platform/window/Messages.h"
 
 #include <SDL.h>
 
@@ -49,6 +48,68 @@ std::int32_t KeyFromName(std::string_view name) {
 
 std::string_view KeyName(std::int32_t key) {
     return SDL_GetKeyName(key);
+}
+
+std::uint8_t VirtualKeyFromSdl(std::int32_t key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<std::uint8_t>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<std::uint8_t>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<std::uint8_t>(vk::F1 + (key - SDLK_F1));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return static_cast<std::uint8_t>(0x61 + (key - SDLK_KP_1));
+    switch (key) {
+    case SDLK_KP_0:
+        return 0x60;
+    case SDLK_LEFT:
+        return vk::Left;
+    case SDLK_RIGHT:
+        return vk::Right;
+    case SDLK_UP:
+        return vk::Up;
+    case SDLK_DOWN:
+        return vk::Down;
+    case SDLK_SPACE:
+        return vk::Space;
+    case SDLK_ESCAPE:
+        return vk::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return vk::Return;
+    case SDLK_TAB:
+        return vk::Tab;
+    case SDLK_BACKSPACE:
+        return vk::Back;
+    case SDLK_LSHIFT:
+        return vk::LShift;
+    case SDLK_RSHIFT:
+        return vk::RShift;
+    case SDLK_LCTRL:
+        return vk::LControl;
+    case SDLK_RCTRL:
+        return vk::RControl;
+    case SDLK_LALT:
+        return vk::LMenu;
+    case SDLK_RALT:
+        return vk::RMenu;
+    case SDLK_PAUSE:
+        return vk::Pause;
+    case SDLK_CAPSLOCK:
+        return vk::Capital;
+    case SDLK_PAGEUP:
+        return vk::PageUp;
+    case SDLK_PAGEDOWN:
+        return vk::PageDown;
+    case SDLK_HOME:
+        return vk::Home;
+    case SDLK_END:
+        return vk::End;
+    case SDLK_INSERT:
+        return vk::Insert;
+    case SDLK_DELETE:
+        return vk::Delete;
+    default:
+        return 0;
+    }
 }
 
 void BindKeys(const std::vector<KeyBinding>& bindings) {

@@ -1,6 +1,6 @@
 // Which table keys a key of the keyboard presses. Without bindings a key presses its own
-// virtual-key code (Messages.cpp's VirtualKeyFromSdl); a player's own keys move an action's
-// table keys to other keyboard keys. Keys are SDL key codes, named as SDL names them.
+// virtual-key code (VirtualKeyFromSdl); a player's own keys move an action's table keys to other
+// keyboard keys. Keys are SDL key codes, named as SDL names them.
 // Behind it: SDL2's key names, which need no display.
 #pragma once
 
@@ -15,6 +15,10 @@ namespace platform {
 std::int32_t KeyFromName(std::string_view name);
 // SDL's name for a key code.
 std::string_view KeyName(std::int32_t key);
+
+// Chosen: Keys. The Windows virtual-key code for an SDL key code, 0 for keys the game has no
+// code for. Key repeat does not press a key again; losing the focus releases every held key.
+std::uint8_t VirtualKeyFromSdl(std::int32_t sdlKey);
 
 // One action's keys: its default keyboard keys stop pressing any of its table keys, and its own
 // keys press the first of them.

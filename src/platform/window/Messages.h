@@ -9,8 +9,4 @@ namespace platform {
 
 void ProcessMessages();
 
-// Chosen: Keys. The Windows virtual-key code for an SDL key code, 0 for keys the game has no
-// code for. Key repeat does not press a key again; losing the focus releases every held key.
-std::uint8_t VirtualKeyFromSdl(std::int32_t sdlKey);
-
 } // namespace platform
