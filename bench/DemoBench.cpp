@@ -2,7 +2,7 @@
 // 1024 x 768 and at 1920 x 1080, without showing the frames; beside it, in the same run, a memcpy
 // of one frame's pixels of the same size, the least a frame can cost.
 #include "additions/Additions.h"
-#include "additions/DemoCommand.h"
+#include "additions/demo/DemoCommand.h"
 #include "shell/HeadlessSession.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"

@@ -3,8 +3,8 @@
 // the demo read). Two kinds of demo: runs that take turns between a few sets of keys, as play
 // does; and runs that each hold another set of five keys, the most a file can make a reader keep.
 // Heap bytes are counted by this program's own operator new.
-#include "additions/Demo.h"
-#include "additions/DemoPlayer.h"
+#include "additions/demo/Demo.h"
+#include "additions/demo/DemoPlayer.h"
 #include "shell/modMain.h"
 
 #include <benchmark/benchmark.h>

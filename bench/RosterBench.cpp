@@ -1,7 +1,8 @@
 // The roster at a start with a History.ini that has a line for every monster: matching the lines
 // to the monsters should take time in proportion to their number, not its square.
-#include "shell/GameHooks.h"
+#include "shell/Roster.h"
 #include "shell/modMain.h"
+#include "world/GameHooks.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // that reads as the same demo; one that does not is refused at a
 // line of the text (one past the last for a text cut short) with a one-line reason that no byte
 // of the file can turn into terminal control.
-#include "additions/Demo.h"
+#include "additions/demo/Demo.h"
 #include "platform/system/TextFile.h"
 
 #include <cstddef>

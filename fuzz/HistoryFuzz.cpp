@@ -3,8 +3,9 @@
 // a few monsters and saved, the file must keep every monster's count and every other monster's
 // line as it was, and read back the same.
 #include "platform/system/TextFile.h"
-#include "shell/GameHooks.h"
+#include "shell/Roster.h"
 #include "shell/modMain.h"
+#include "world/GameHooks.h"
 
 #include <unistd.h>
 

@@ -1,13 +1,13 @@
 // The two programs: brontide_fullscreen derives the play field from the desktop,
 // brontide_1024x768 from a fixed 1024 x 768 screen. They differ by one compile definition.
 #include "additions/Additions.h"
-#include "additions/DemoCommand.h"
+#include "additions/demo/DemoCommand.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/UserFolders.h"
 #include "platform/window/Form.h"
 #include "platform/window/MessageBox.h"
-#include "shell/GameHooks.h"
 #include "shell/modMain.h"
+#include "world/GameHooks.h"
 
 int main(int argc, char** argv) {
 #ifdef BRONTIDE_FIXED_1024X768

@@ -16,16 +16,16 @@
 // its end. Status 1 when the fight went wrong (the swordsman died, no route, no fall into red), 2
 // on a usage error.
 #include "additions/Additions.h"
-#include "additions/DemoCommand.h"
-#include "additions/DemoGame.h"
-#include "additions/DemoRecorder.h"
+#include "additions/demo/DemoCommand.h"
+#include "additions/demo/DemoGame.h"
+#include "additions/demo/DemoRecorder.h"
 #include "routeplay/Fighter.h"
 #include "routeplay/RouteTrial.h"
-#include "shell/GameHooks.h"
 #include "shell/HeadlessSession.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "world/ColourRole.h"
+#include "world/GameHooks.h"
 #include "world/clsMan.h"
 
 #include <cmath>
@@ -153,7 +153,7 @@ int Record(const Options& options) {
     session.Press(27); // Esc: the run ends as a player ends it
     for (int i = 0; i < 10 && game::gStateNow == 1; ++i) session.Frame();
     session.Release(27);
-    const std::vector<std::int32_t> counts = additions::RosterCounts();
+    const std::vector<std::int32_t> counts = game::RosterCounts();
     const std::int32_t left = game::gMonstersLeft;
     const std::string written = recorder.Write();
     game::InstallHooks(nullptr);

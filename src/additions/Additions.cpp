@@ -1,6 +1,7 @@
 #include "additions/Additions.h"
 
 #include "additions/Controls.h"
+#include "input/clsKeyboard.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
@@ -9,7 +10,6 @@
 #include "platform/window/KeyBindings.h"
 #include "platform/window/KeyboardState.h"
 #include "shell/frmMain.h"
-#include "shell/modMain.h"
 
 #include <chrono>
 #include <cstdio>
@@ -116,24 +116,33 @@ Additions::~Additions() {
     platform::ClosePads();
 }
 
-void Additions::BeforeKeys() {
+game::HookAnswer Additions::BeforeKeys() {
+    using game::GameState;
     pads_.Frame(platform::ReadPads());
     // Play ends with no Esc of the game's and no other try asked for: the window was closed (or
     // the program told to end) since the last frame.
-    if (demo_ && game::gStateNow == 1 && game::gStateWanted == 2 && !retryWanted_) demo_->Closed();
-    if (demo_) demo_->BeforeKeys();
-    // This frame begins play: the sounds are there before the monster comes on.
-    if (game::gStateWanted == 1 && game::gStateNow != 1 && (!demo_ || demo_->Sounds()))
+    if (demo_ && game::StateNow() == GameState::Play && game::StateWanted() == GameState::Ending &&
+        !retryWanted_)
+        demo_->Closed();
+    const game::HookAnswer answer = demo_ ? demo_->BeforeKeys() : game::HookAnswer::GoOn;
+    // This frame begins play (unless the demo ends the run): the sounds are there before the
+    // monster comes on.
+    if (answer != game::HookAnswer::EndRun && game::StateWanted() == GameState::Play &&
+        game::StateNow() != GameState::Play && (!demo_ || demo_->Sounds()))
         sounds_.Begin();
+    return answer;
 }
 
-void Additions::AfterFrame() {
+game::HookAnswer Additions::AfterFrame() {
+    using game::GameState;
     if (demo_) demo_->AfterFrame();
-    if (game::gStateNow != 1 && sounds_.Begun()) sounds_.End();
-    if (game::gStateNow != 1 || !game::FrmMainExists() || !game::gKeyboard) return;
+    if (game::StateNow() != GameState::Play && sounds_.Begun()) sounds_.End();
+    const game::clsKeyboard* keyboard = game::Keyboard();
+    if (game::StateNow() != GameState::Play || !game::FrmMainExists() || !keyboard)
+        return game::HookAnswer::GoOn;
     game::frmMain& form = game::FrmMain();
-    if (game::gKeyboard->KeyDown('M')) sounds_.ToggleMute();
-    if (game::gKeyboard->KeyDown(vk::F12)) {
+    if (keyboard->KeyDown('M')) sounds_.ToggleMute();
+    if (keyboard->KeyDown(vk::F12)) {
         const std::time_t now = std::time(nullptr);
         std::tm when{};
         localtime_r(&now, &when);
@@ -146,11 +155,12 @@ void Additions::AfterFrame() {
     if (const platform::Bitmap* shown = notice_.Over(form.picMain, platform::Now()))
         form.picMain.RefreshWith(*shown);
     const bool dead = form.mMan && form.mMan->mState == 2;
-    if (retry_.AfterFrame(dead, game::gKeyboard->KeyDown(vk::Return))) {
+    if (retry_.AfterFrame(dead, keyboard->KeyDown(vk::Return))) {
         // Ended as Esc ends it; the program then starts the game again.
-        game::gStateWanted = 2;
         retryWanted_ = true;
+        return game::HookAnswer::EndRun;
     }
+    return game::HookAnswer::GoOn;
 }
 
 void Additions::Event(game::GameEvent pEvent, double pX, double pY) {
@@ -170,6 +180,14 @@ std::string Additions::HistoryWritePath() {
 
 void Additions::BeforeHistoryWrite() {
     home_.MakeWriteFolder();
+}
+
+std::string Additions::UnsavedProgressAdvice(const std::string& pWritePath) {
+    // Added: The progress home. Saved elsewhere than beside the program only when the home chose
+    // another place: the message then names both.
+    if (pWritePath == GameHooks::HistoryWritePath())
+        return GameHooks::UnsavedProgressAdvice(pWritePath);
+    return ", or, where it may not write there, in " + pWritePath + "; neither can be written.";
 }
 
 std::vector<std::string> Additions::OwnFiles() {

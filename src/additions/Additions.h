@@ -1,10 +1,10 @@
 // The additions around the game, filled into the game's hooks: a game controller, the player's
-// own keys, screenshots, the progress home, another try after death and sound effects. Without
-// a Controls.ini, a controller and a Sounds folder, and with a writable program folder, the game
-// runs exactly as it was written.
+// own keys, screenshots, notices, the progress home, another try after death, sound effects, and
+// the demos of the demo room (additions/demo/), which take part through DemoHooks. Without a
+// Controls.ini, a controller, a Sounds folder and a demo option, and with a writable program
+// folder, the game runs exactly as it was written.
 #pragma once
 
-#include "additions/DemoHooks.h"
 #include "additions/Installation.h"
 #include "additions/Notice.h"
 #include "additions/PadKeys.h"
@@ -12,7 +12,8 @@
 #include "additions/Retry.h"
 #include "additions/Screenshots.h"
 #include "additions/SoundEffects.h"
-#include "shell/GameHooks.h"
+#include "additions/demo/DemoHooks.h"
+#include "world/GameHooks.h"
 
 #include <string>
 #include <vector>
@@ -40,12 +41,13 @@ public:
               const std::string& configFolder);
     ~Additions() override;
 
-    void BeforeKeys() override;
-    void AfterFrame() override;
+    game::HookAnswer BeforeKeys() override;
+    game::HookAnswer AfterFrame() override;
     void Event(game::GameEvent pEvent, double pX, double pY) override;
     std::string HistoryReadPath() override;
     std::string HistoryWritePath() override;
     void BeforeHistoryWrite() override;
+    std::string UnsavedProgressAdvice(const std::string& pWritePath) override;
     std::vector<std::string> MonsterFiles() override;
     std::uint64_t StartSeed(std::uint64_t pDrawn) override;
     void ScreenSize(std::int32_t& pWidth, std::int32_t& pHeight) override;

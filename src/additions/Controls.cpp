@@ -1,5 +1,6 @@
 #include "additions/Controls.h"
 
+#include "additions/Quoting.h"
 #include "data/modXML.h"
 #include "platform/runtime/PrintableText.h"
 #include "platform/system/TextFile.h"
@@ -38,9 +39,7 @@ namespace {
 // Past this many faulty lines the rest are counted, not listed: a wrong file is not a screenful
 // of messages.
 constexpr std::size_t kMaxProblems = 1000;
-// A name quoted in a message is cut after this many bytes, and a line's unknown keys after
-// this many names.
-constexpr std::size_t kMaxQuoted = 40;
+// A line's unknown keys are cut after this many names.
 constexpr std::size_t kMaxUnknown = 5;
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -54,21 +53,12 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A name read from the file, in double quotes, cut short and with control characters written
-// as %XX, so that a stray byte of the file cannot drive the terminal.
+// A name read from the file, in double quotes, cut short between characters and with control
+// characters written as %XX, so that a stray byte of the file cannot drive the terminal.
 std::string Quoted(std::string_view name) {
-    std::size_t end = name.size();
-    if (end > kMaxQuoted) {
-        end = kMaxQuoted;
-        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
-    }
     // Mended: Eight-bit controls in Controls.ini's messages. A lone byte 0x9B starts a control
     // sequence on some terminals as ESC [ does: every such byte is written out too.
-    // Appended piece by piece: g++ 12 warns falsely about "\"" + a temporary string.
-    std::string quoted = "\"";
-    quoted += platform::PrintableText(name.substr(0, end));
-    quoted += end < name.size() ? "...\"" : "\"";
-    return quoted;
+    return additions::Quoted(name, QuoteCut::AtCharacter, platform::PrintableText);
 }
 
 // One line that names an action with keys SDL knows: its keys, and how each was written.

@@ -5,7 +5,7 @@
 #include "platform/runtime/PrintableText.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/window/MessageBox.h"
-#include "shell/modMain.h"
+#include "world/GameHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,7 +146,7 @@ SoundEffects::~SoundEffects() {
 void SoundEffects::Begin() {
     End();
     begun_ = true;
-    if (!game::gAudioReady || !settings_.on || settings_.volume <= 0 ||
+    if (!game::AudioReady() || !settings_.on || settings_.volume <= 0 ||
         (!IsFolder(soundsFolder_) && !IsFolder(ownFolder_)))
         return;
     std::vector<LoadedSet> loaded;
@@ -220,8 +220,8 @@ double SoundEffects::Volume(double nearness) const {
 void SoundEffects::Play(GameEvent event, double pX, double) {
     Set* set = events_[static_cast<std::size_t>(event)].get();
     if (set == nullptr || muted_) return;
-    const SoundPlace place = PlaceOnScreen(pX * game::gPixelWidth + game::gViewX,
-                                           static_cast<double>(game::gFieldWidth));
+    const SoundPlace place =
+        PlaceOnScreen(game::FieldX(pX), static_cast<double>(game::FieldWidth()));
     set->sounds.PlaySpecific(Pick(*set), Volume(place.nearness), place.pan, 0, 0);
 }
 

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "additions/Controls.h"
-#include "shell/GameHooks.h"
 #include "sound/kelBassSounds.h"
+#include "world/GameHooks.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The monster roster and the progress file History.ini.
+#include "shell/Roster.h"
+
 #include "data/Val.h"
 #include "platform/pictures/PictureLoader.h"
 #include "platform/runtime/PrintableText.h"
@@ -9,9 +10,8 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/TextFile.h"
 #include "platform/window/MessageBox.h"
-#include "shell/GameHooks.h"
 #include "shell/frmMain.h"
-#include "shell/modMain.h"
+#include "world/GameHooks.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,10 +22,6 @@
 #include <unordered_map>
 
 namespace game {
-
-std::vector<RosterEntry> gRoster(1);
-std::int32_t gMonstersLeft = 0;
-platform::TimePoint gNameShownUntil;
 
 namespace {
 
@@ -74,6 +70,7 @@ void LoadRoster() {
     std::vector<HistoryRecord> records;
     std::vector<std::size_t> recordLine; // the line each record came from
     // Chosen: A missing `History.ini` is a first run: every monster is undefeated.
+    // Added: The progress home. The hooks say where History.ini is read from.
     if (auto read = platform::ReadLines(Hooks().HistoryReadPath())) lines = std::move(*read);
     for (std::size_t l = 0; l < lines.size(); ++l) {
         HistoryRecord record;
@@ -84,6 +81,7 @@ void LoadRoster() {
     // Chosen: A missing or empty `Monsters` folder gives an empty roster; the game then shows
     // its read-me.
     gRoster.assign(1, RosterEntry{});
+    // Added: The installed layout. The hooks say which files the roster is made of.
     for (const std::string& path : Hooks().MonsterFiles()) {
         const std::string name = platform::BareName(path);
         // Mended: Files in Monsters that are not pictures. A stray "notes.txt" or the
@@ -136,7 +134,9 @@ std::string RosterText() {
 std::optional<platform::RuntimeError> TrySaveRoster() {
     // Mended: An empty roster leaves `History.ini` alone. A Monsters folder renamed, unmounted
     // or mistyped must not turn every record into an empty file.
+    // Added: Demos. A demo being played saves nothing.
     if (RosterCount() == 0 || !Hooks().SavesProgress()) return std::nullopt;
+    // Added: The progress home. The hooks say where History.ini is written, and make its folder.
     const std::string path = Hooks().HistoryWritePath();
     try {
         // The folder the hooks keep it in may have to be made, and fail with its own cause.
@@ -147,18 +147,11 @@ std::optional<platform::RuntimeError> TrySaveRoster() {
     } catch (const platform::RuntimeError& error) {
         // Chosen: The unsaved-progress message. It says what was lost, why, and where the game
         // keeps its progress, so that a player whose game folder is not theirs to write knows
-        // what to do.
-        // Saved elsewhere than beside the program only when the hooks chose another place.
-        const bool elsewhere = path != GameHooks().HistoryWritePath();
-        const std::string advice =
-            elsewhere
-                ? ", or, where it may not write there, in " + path + "; neither can be written."
-                : ", and must be able to write there; move the game's folder to a place of "
-                  "your own to keep your progress.";
-        return platform::RuntimeError(error.Number(),
-                                      "Your progress could not be saved.\n" + error.Text() +
-                                          "\nThe game keeps History.ini in its own folder, " +
-                                          platform::ProgramFolder() + advice);
+        // what to do; the hooks, which chose where it was written, say what that is.
+        return platform::RuntimeError(
+            error.Number(), "Your progress could not be saved.\n" + error.Text() +
+                                "\nThe game keeps History.ini in its own folder, " +
+                                platform::ProgramFolder() + Hooks().UnsavedProgressAdvice(path));
     }
     return std::nullopt;
 }

@@ -8,7 +8,8 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/text/Text.h"
 #include "platform/window/Screen.h"
-#include "shell/modMain.h"
+#include "shell/Roster.h"
+#include "world/GameState.h"
 
 #include <cmath>
 

@@ -9,49 +9,16 @@
 #include "platform/window/Form.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Screen.h"
-#include "shell/GameHooks.h"
+#include "shell/Roster.h"
 #include "shell/frmMain.h"
 #include "shell/kelForm.h"
+#include "sound/kelBassSound.h"
 #include "world/ColourRole.h"
+#include "world/GameHooks.h"
 
 #include <cmath>
 
 namespace game {
-
-DisplayProfile gDisplayProfile = DisplayProfile::Desktop;
-
-std::int32_t gScreenWidth = 0;
-std::int32_t gScreenHeight = 0;
-double gPixelWidth = 0;
-double gPixelHeight = 0;
-std::int32_t gFieldWidth = 0;
-std::int32_t gFieldHeight = 0;
-double gFieldCentreX = 0;
-double gFieldCentreY = 0;
-double gCameraStepX = 1.0;
-double gCameraStepY = 1.0;
-double gCameraX = 0;
-double gCameraY = 0;
-double gCameraVelX = 0;
-double gCameraVelY = 0;
-double gCameraLeadX = 0;
-double gCameraLeadY = 0;
-double gViewX = 0;
-double gViewY = 0;
-double gGravity = 0;
-std::int32_t gColourGrass = 0;
-std::int32_t gColourWhite = 0;
-double gColourLimit = 0;
-std::int32_t gWorldLimit = 0;
-std::unique_ptr<clsKeyboard> gKeyboard;
-std::int32_t gStateNow = 0;
-std::int32_t gStateWanted = 0;
-std::int32_t gStateFrames = 0;
-bool gCursorShown = false;
-std::int32_t gCursorIdle = 0;
-platform::POINT gCursorPos;
-platform::POINT gCursorPosLast;
-// gAudioReady belongs to the sound layer (sound/kelBassSound.cpp), which reads it.
 
 namespace {
 
@@ -86,6 +53,7 @@ void DeriveGeometry() {
         gScreenWidth = 1024;
         gScreenHeight = 768;
     }
+    // Added: Demos. A demo being played gives the screen it was recorded on.
     Hooks().ScreenSize(gScreenWidth, gScreenHeight);
     gCameraStepX = 1.0;
     gCameraStepY = 1.0;
@@ -105,6 +73,7 @@ void ResetProcessState() {
 }
 
 void StartUp(std::optional<std::uint64_t> pSeed) {
+    // Added: Demos. A demo notes the seed drawn, or gives back the one it was recorded with.
     platform::Randomize(Hooks().StartSeed(pSeed ? *pSeed : platform::ClockSeed()));
     platform::timeBeginPeriod(1);
     KelForm().Load();
@@ -143,7 +112,8 @@ void RunFrame() {
         if (gCursorIdle < 0) HidePointer();
     }
     gCursorPosLast = gCursorPos;
-    Hooks().BeforeKeys();
+    // Added: The frame's hooks. An answer that ends the run ends it as Esc does.
+    if (Hooks().BeforeKeys() == HookAnswer::EndRun) gStateWanted = 2;
     gKeyboard->Check();
     if (gStateWanted != gStateNow) {
         gStateFrames = 0;
@@ -171,7 +141,8 @@ void RunFrame() {
     default:
         break;
     }
-    Hooks().AfterFrame();
+    // Added: The frame's hooks.
+    if (Hooks().AfterFrame() == HookAnswer::EndRun) gStateWanted = 2;
     platform::ProcessMessages();
 }
 

@@ -5,7 +5,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/window/MessageBox.h"
 #include "shell/frmMain.h"
-#include "shell/modMain.h"
+#include "world/GameState.h"
 
 #include <cmath>
 #include <string>

@@ -4,9 +4,9 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Rounding.h"
 #include "platform/system/ProgramFolder.h"
-#include "shell/GameHooks.h"
 #include "shell/frmMain.h"
-#include "shell/modMain.h"
+#include "world/GameHooks.h"
+#include "world/GameState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +92,7 @@ void clsMan::MoveAlive() {
                 mSwordCounter = 0;
             } else if (Hold(90)) {
                 mSwordCounter = std::min(mSwordCounter + 1, 100.0);
+                // Added: Sound effects. The charge, in the frame it strikes.
                 if (mSwordCounter == 51) Hooks().Event(GameEvent::SwordCharged, mX, mY);
             } else {
                 mSwordCounter = 0;
@@ -104,6 +105,7 @@ void clsMan::MoveAlive() {
     if (gKeyboard->KeyDown(70)) monster.mHitTotal = monster.mHitTotal - 400;
     // 6. Grip.
     if (Hold(88) && mStrength > 0 && mSY > -0.5 && Attached(mX, mY)) {
+        // Added: Sound effects. The cling, as it begins.
         if (mAttachMonster == 0) Hooks().Event(GameEvent::Cling, mX, mY);
         mSX = 0;
         mSY = 0;
@@ -136,6 +138,7 @@ void clsMan::MoveAlive() {
             mSY = monster.mSY - 0.9;
         }
         mAttachMonster = 0;
+        // Added: Sound effects. The jump, as it starts.
         Hooks().Event(GameEvent::Jump, mX, mY);
     }
     // 9. Walk.
@@ -260,6 +263,7 @@ void clsMan::SwordHit() {
         y = my + i * sy;
     };
 
+    // Added: Sound effects. The stroke, as it is made.
     Hooks().Event(GameEvent::Strike, mX, mY);
     // 1-2. Cutting flesh within reach.
     const int reach = static_cast<int>(Int(mSwordCounter / 100 * 3));
@@ -277,6 +281,7 @@ void clsMan::SwordHit() {
         form.mParticles->Add(mx + sx, my + sy, r1 * 0.5 - 0.25 + sx * 0.25,
                              r2 * 0.5 - 0.75 + sy * 0.25, 1, c);
     }
+    // Added: Sound effects. A cut, once for the stroke.
     if (cut) Hooks().Event(GameEvent::FleshCut, mx + sx, my + sy);
     // 3. The sword always shows three cells long.
     mSwordLength = 3;
@@ -288,6 +293,7 @@ void clsMan::SwordHit() {
         hit = Probe(hitX, hitY) == gColourWhite;
     }
     if (!hit) return;
+    // Added: Sound effects. The weak spot struck.
     Hooks().Event(GameEvent::WeakSpotStruck, hitX, hitY);
     // 5. Damage, never more than the weak spot has left.
     if (monster.mHitPoint < mSwordCounter) mSwordCounter = monster.mHitPoint;
@@ -319,6 +325,7 @@ void clsMan::SwordHit() {
     // 8. The total.
     monster.mHitTotal = RoundEven(monster.mHitTotal - mSwordCounter);
     if (monster.mHitTotal <= 0) {
+        // Added: Sound effects. The defeat, as the monster starts sinking.
         if (monster.mState != 3)
             Hooks().Event(GameEvent::MonsterDefeated, monster.mX + monster.mWidth / 2.0,
                           monster.mY + monster.mHeight / 2.0);
@@ -329,7 +336,8 @@ void clsMan::SwordHit() {
 
 void clsMan::Die(std::int32_t pType) {
     frmMain& form = FrmMain();
-    if (mState == 1) Hooks().Event(GameEvent::Death, mX, mY); // Die may come twice in a frame
+    // Added: Sound effects. The death, once: Die may come twice in a frame.
+    if (mState == 1) Hooks().Event(GameEvent::Death, mX, mY);
     mState = 2;
     if (pType == 1) {
         for (int i = 0; i < 200; ++i) {

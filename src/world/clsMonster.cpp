@@ -8,9 +8,10 @@
 #include "platform/runtime/Rounding.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/window/MessageBox.h"
-#include "shell/GameHooks.h"
+#include "shell/Roster.h"
 #include "shell/frmMain.h"
-#include "shell/modMain.h"
+#include "world/GameHooks.h"
+#include "world/GameState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +139,7 @@ void clsMonster::Initialize() {
     mState = 1;
     mMonsterMoveIndex = 1;
     mDirX = 2 * std::floor(2 * platform::Rnd()) - 1;
+    // Added: Sound effects. A monster coming on.
     Hooks().Event(GameEvent::MonsterRising, mX + mWidth / 2.0, mY + mHeight / 2.0);
 }
 

@@ -4,7 +4,7 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Rounding.h"
 #include "shell/frmMain.h"
-#include "shell/modMain.h"
+#include "world/GameState.h"
 
 #include <cmath>
 

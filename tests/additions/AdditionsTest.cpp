@@ -9,6 +9,7 @@
 #include "platform/pictures/PictureLoader.h"
 #include "platform/window/KeyBindings.h"
 #include "platform/window/KeyboardState.h"
+#include "shell/Roster.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,11 @@
 #include "ActingAsNobody.h"
 #include "HeadlessGame.h"
 #include "additions/Additions.h"
-#include "additions/DemoCommand.h"
-#include "additions/DemoGame.h"
+#include "additions/demo/DemoCommand.h"
+#include "additions/demo/DemoGame.h"
 #include "golden/GoldenRun.h"
 #include "platform/window/KeyboardState.h"
+#include "shell/Roster.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The demo file: what is written reads back the same, every damaged text is refused at the line
 // that shows it, the key names, the key-state table's bytes through the frame keys, and the
 // monsters' comparison that refuses a demo made with others.
-#include "additions/Demo.h"
-#include "additions/DemoGame.h"
-#include "additions/DemoKeys.h"
+#include "additions/demo/Demo.h"
+#include "additions/demo/DemoGame.h"
+#include "additions/demo/DemoKeys.h"
 #include "platform/window/KeyboardState.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // sound tests of tests/sound_effects hear them.
 #include "additions/SoundEffects.h"
 #include "additions/Additions.h"
-#include "additions/DemoPlayer.h"
+#include "additions/demo/DemoPlayer.h"
 #include "platform/audio/Audio.h"
 #include "platform/system/Clock.h"
 

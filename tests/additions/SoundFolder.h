@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/audio/SoundFiles.h"
-#include "shell/GameHooks.h"
+#include "world/GameHooks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,8 @@
 #include "EventFight.h"
 #include "HeadlessGame.h"
 
-#include "shell/GameHooks.h"
+#include "shell/Roster.h"
+#include "world/GameHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "ResourceLimit.h"
 
 #include "platform/system/TextFile.h"
+#include "shell/Roster.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "HeadlessGame.h"
 
 #include "platform/window/MessageBox.h"
+#include "shell/Roster.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "HeadlessGame.h"
 
 #include "platform/runtime/RuntimeError.h"
+#include "shell/Roster.h"
 #include "world/clsMonster.h"
 
 #include <gtest/gtest.h>

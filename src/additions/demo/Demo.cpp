@@ -1,5 +1,6 @@
-#include "additions/Demo.h"
+#include "additions/demo/Demo.h"
 
+#include "additions/Quoting.h"
 #include "platform/window/KeyboardState.h"
 
 #include <algorithm>
@@ -19,8 +20,6 @@ namespace vk = platform::vk;
 
 // A run longer than this is written as several: a count has at most nine digits.
 constexpr std::uint32_t kMaxRun = 999999999;
-// A name quoted in a message is cut after this many bytes.
-constexpr std::size_t kMaxQuoted = 40;
 // Mended: A demo's screen size. The largest screen a demo may name, either way: a desktop's size
 // (a 16K one is 15360 wide). The field is drawn at this size; a larger one is refused here rather
 // than ending the playback in a memory error.
@@ -520,11 +519,8 @@ std::optional<std::uint8_t> DemoKeyFromName(std::string_view name) {
 }
 
 std::string DemoQuote(std::string_view text) {
-    // Escaped, so that no byte of the file can drive the terminal.
-    std::string quoted = "\"";
-    quoted += Escape(text.substr(0, kMaxQuoted));
-    quoted += text.size() > kMaxQuoted ? "...\"" : "\"";
-    return quoted;
+    // Escaped as the demo's names are, so that no byte of the file can drive the terminal.
+    return Quoted(text, QuoteCut::AtByte, Escape);
 }
 
 std::uint64_t DemoContentHash(std::string_view bytes) {

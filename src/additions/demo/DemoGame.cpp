@@ -1,9 +1,10 @@
-#include "additions/DemoGame.h"
+#include "additions/demo/DemoGame.h"
 
 #include "platform/system/FolderListing.h"
 #include "platform/system/RegularFile.h"
+#include "shell/Roster.h"
 #include "shell/frmMain.h"
-#include "shell/modMain.h"
+#include "world/GameHooks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,10 +66,10 @@ std::string MonsterDifference(const std::vector<DemoMonster>& demo,
 }
 
 std::optional<DemoOutcome> CurrentOutcome() {
-    if (game::gStateNow != 1 || !game::FrmMainExists()) return std::nullopt;
+    if (game::StateNow() != game::GameState::Play || !game::FrmMainExists()) return std::nullopt;
     const game::frmMain& form = game::FrmMain();
     if (!form.mMan || form.mMonsters.size() < 2 || !form.mMonsters[1]) return std::nullopt;
-    return DemoOutcome{game::gMonstersLeft, form.mMan->mState, form.mMan->mX, form.mMan->mY,
+    return DemoOutcome{game::MonstersLeft(), form.mMan->mState, form.mMan->mX, form.mMan->mY,
                        form.mMonsters[1]->mHitTotal};
 }
 
@@ -89,12 +90,6 @@ std::string OutcomeDifference(const DemoOutcome& recorded, const DemoOutcome& pl
         return both("the monster's damage still to take", std::to_string(recorded.hitTotal),
                     std::to_string(played.hitTotal));
     return "";
-}
-
-std::vector<std::int32_t> RosterCounts() {
-    std::vector<std::int32_t> counts;
-    for (std::size_t e = 1; e < game::gRoster.size(); ++e) counts.push_back(game::gRoster[e].count);
-    return counts;
 }
 
 } // namespace additions

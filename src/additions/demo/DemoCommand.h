@@ -4,8 +4,8 @@
 #pragma once
 
 #include "additions/Additions.h"
-#include "additions/DemoPlayer.h"
-#include "additions/DemoRecorder.h"
+#include "additions/demo/DemoPlayer.h"
+#include "additions/demo/DemoRecorder.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,10 @@
-#include "additions/DemoRecorder.h"
+#include "additions/demo/DemoRecorder.h"
 
-#include "additions/DemoGame.h"
+#include "additions/demo/DemoGame.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/system/TextFile.h"
 #include "platform/window/KeyboardState.h"
-#include "shell/GameHooks.h"
-#include "shell/modMain.h"
+#include "world/GameHooks.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,13 +44,11 @@ std::uint64_t DemoRecorder::StartSeed(std::uint64_t pDrawn) {
 
 void DemoRecorder::BeginTry() {
     tryPending_ = false;
-    std::vector<std::string> files;
-    for (std::size_t e = 1; e < game::gRoster.size(); ++e) files.push_back(game::gRoster[e].path);
-    std::vector<DemoMonster> monsters = DemoMonstersOf(files);
+    std::vector<DemoMonster> monsters = DemoMonstersOf(game::RosterFiles());
     if (demo_.tries.empty()) {
         demo_.monsters = std::move(monsters);
-        demo_.screenWidth = game::gScreenWidth;
-        demo_.screenHeight = game::gScreenHeight;
+        demo_.screenWidth = game::ScreenWidth();
+        demo_.screenHeight = game::ScreenHeight();
         static const bool registered = std::atexit(WriteOnExit) == 0;
         (void)registered;
         gRecording = this;
@@ -66,13 +63,13 @@ void DemoRecorder::BeginTry() {
     keys_.Reset();
     DemoTry attempt;
     attempt.seed = seed_;
-    attempt.history = RosterCounts();
+    attempt.history = game::RosterCounts();
     demo_.tries.push_back(std::move(attempt));
 }
 
-void DemoRecorder::BeforeKeys() {
+game::HookAnswer DemoRecorder::BeforeKeys() {
     if (tryPending_) BeginTry();
-    if (closed_ || demo_.tries.empty()) return;
+    if (closed_ || demo_.tries.empty()) return game::HookAnswer::GoOn;
     std::uint8_t table[256];
     platform::GetKeyboardState(table);
     const DemoFrameKeys keys = keys_.Take(table);
@@ -80,10 +77,11 @@ void DemoRecorder::BeforeKeys() {
     if (!runs.empty() && runKeys_ == keys &&
         runs.back().frames < std::numeric_limits<std::uint32_t>::max()) {
         ++runs.back().frames;
-        return;
+        return game::HookAnswer::GoOn;
     }
     runs.push_back({1, demo_.keySets.Number(keys)});
     runKeys_ = keys; // the last run's keys, kept to compare the next frame's with
+    return game::HookAnswer::GoOn;
 }
 
 void DemoRecorder::AfterFrame() {

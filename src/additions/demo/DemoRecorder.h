@@ -3,9 +3,9 @@
 // when the game ends by any way out: Esc, the window closed, an error, or the display gone.
 #pragma once
 
-#include "additions/Demo.h"
-#include "additions/DemoHooks.h"
-#include "additions/DemoKeys.h"
+#include "additions/demo/Demo.h"
+#include "additions/demo/DemoHooks.h"
+#include "additions/demo/DemoKeys.h"
 
 #include <string>
 
@@ -20,7 +20,7 @@ public:
     DemoRecorder& operator=(const DemoRecorder&) = delete;
 
     std::uint64_t StartSeed(std::uint64_t pDrawn) override;
-    void BeforeKeys() override;
+    game::HookAnswer BeforeKeys() override;
     void AfterFrame() override;
 
     // Replaces the file with the demo; "" or what went wrong. Only the first call writes.

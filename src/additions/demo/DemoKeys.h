@@ -6,7 +6,7 @@
 // table given back is the very one recorded, byte for byte.
 #pragma once
 
-#include "additions/Demo.h"
+#include "additions/demo/Demo.h"
 #include "platform/window/KeyboardState.h"
 
 #include <array>

@@ -1,6 +1,6 @@
-#include "additions/DemoCommand.h"
+#include "additions/demo/DemoCommand.h"
 
-#include "additions/DemoGame.h"
+#include "additions/demo/DemoGame.h"
 #include "platform/runtime/PrintableText.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/system/FolderListing.h"

@@ -1,7 +1,7 @@
 // The game as a demo sees it: the monsters its roster is made of, and how a try stands.
 #pragma once
 
-#include "additions/Demo.h"
+#include "additions/demo/Demo.h"
 
 #include <optional>
 #include <string>
@@ -23,8 +23,5 @@ std::optional<DemoOutcome> CurrentOutcome();
 // The first difference between a try's recorded outcome and the one played, in words; "" when
 // none.
 std::string OutcomeDifference(const DemoOutcome& recorded, const DemoOutcome& played);
-
-// The defeat counts of the roster now, in its order.
-std::vector<std::int32_t> RosterCounts();
 
 } // namespace additions

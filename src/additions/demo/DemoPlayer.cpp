@@ -1,10 +1,10 @@
-#include "additions/DemoPlayer.h"
+#include "additions/demo/DemoPlayer.h"
 
-#include "additions/DemoGame.h"
+#include "additions/demo/DemoGame.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/system/TextFile.h"
 #include "platform/window/KeyboardState.h"
-#include "shell/modMain.h"
+#include "world/GameHooks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -118,7 +118,8 @@ const DemoFrameKeys& DemoPlayer::NextKeys() {
     return runKeys_;
 }
 
-void DemoPlayer::BeforeKeys() {
+game::HookAnswer DemoPlayer::BeforeKeys() {
+    game::HookAnswer answer = game::HookAnswer::GoOn;
     if (framesPlayed_ == 0) started_ = std::chrono::steady_clock::now();
     std::uint8_t table[256];
     platform::GetKeyboardState(table);
@@ -126,17 +127,17 @@ void DemoPlayer::BeforeKeys() {
     if (fast_) fast_->SetRate((table[vk::Tab] & 0x80) != 0 ? kFastForward : 1);
     // Esc, the one key of the keyboard's (or the controller's quit hold) that counts: down now,
     // and not by the demo's doing.
-    if ((table[vk::Escape] & 0x80) != 0 && !lastGiven_.held[vk::Escape] && game::gStateNow == 1 &&
-        !stopped_) {
+    if ((table[vk::Escape] & 0x80) != 0 && !lastGiven_.held[vk::Escape] &&
+        game::StateNow() == game::GameState::Play && !stopped_) {
         stopped_ = true;
-        game::gStateWanted = 2;
+        answer = game::HookAnswer::EndRun;
     }
     const bool inTry = try_ >= 1 && try_ <= demo_.tries.size() && failed_.empty();
     if (!inTry || frame_ >= tryFrames_[try_ - 1]) {
         if (inTry && !stopped_ && astray_.empty())
             astray_ = "try " + std::to_string(try_) + " went on past its " +
                       std::to_string(frame_) + " recorded frames";
-        game::gStateWanted = 2;
+        answer = game::HookAnswer::EndRun;
         lastGiven_ = {};
     } else {
         lastGiven_ = NextKeys();
@@ -145,6 +146,7 @@ void DemoPlayer::BeforeKeys() {
     }
     keys_.Give(lastGiven_, table);
     platform::SetKeyboardState(table);
+    return answer;
 }
 
 void DemoPlayer::Closed() {
@@ -165,7 +167,7 @@ void DemoPlayer::EndTry() {
     if (try_ == 0 || try_ > demo_.tries.size() || endedTry_ == try_) return;
     endedTry_ = try_;
     const DemoTry& attempt = demo_.tries[try_ - 1];
-    const std::vector<std::int32_t> counts = RosterCounts();
+    const std::vector<std::int32_t> counts = game::RosterCounts();
     for (std::size_t i = 0; i < counts.size() && i < attempt.history.size(); ++i)
         defeats_ += static_cast<std::int64_t>(counts[i]) - attempt.history[i];
     // Chosen: A playback's end is checked. A try must end at its recorded frame with the world
@@ -200,7 +202,7 @@ DemoPlayer::Report DemoPlayer::Finish() {
         " frames, " + std::to_string(std::min(try_, demo_.tries.size())) + " of " +
         std::to_string(demo_.tries.size()) + (demo_.tries.size() == 1 ? " try" : " tries") +
         (stopped_ ? std::string(", stopped by ") + stoppedBy_ : "") +
-        "; monsters left: " + std::to_string(game::gMonstersLeft) +
+        "; monsters left: " + std::to_string(game::MonstersLeft()) +
         "; defeats: " + std::to_string(defeats_);
     char timing[160];
     const double perSecond = seconds > 0 ? static_cast<double>(framesPlayed_) / seconds : 0.0;

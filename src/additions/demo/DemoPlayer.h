@@ -6,9 +6,9 @@
 // the normal pace, Tab held plays it kFastForward times as fast.
 #pragma once
 
-#include "additions/Demo.h"
-#include "additions/DemoHooks.h"
-#include "additions/DemoKeys.h"
+#include "additions/demo/Demo.h"
+#include "additions/demo/DemoHooks.h"
+#include "additions/demo/DemoKeys.h"
 #include "platform/system/Clock.h"
 
 #include <chrono>
@@ -38,7 +38,7 @@ public:
     // Fast-forwarded, the events would sound many times too fast as well: they are left out.
     bool EventsSound() override { return !FastForward(); }
     bool FastForward() const { return fast_ && fast_->Rate() > 1; }
-    void BeforeKeys() override;
+    game::HookAnswer BeforeKeys() override;
     // Mended: A playback whose window is closed stops, as with Esc; it did not go astray.
     void Closed() override;
     void AfterFrame() override;

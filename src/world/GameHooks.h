@@ -3,7 +3,8 @@
 // (a jump, a strike, a monster sinking), and the seed, screen and saving of a start (for demos).
 // The game calls them; the default does nothing and keeps History.ini beside the program, so
 // that with nothing installed the game runs exactly as it was written. The additions library
-// installs its own.
+// installs its own. What the hooks may know of the game they ask with the queries below; what
+// they may change they answer, and the game acts on the answer in its own routine.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,18 @@
 #include <vector>
 
 namespace game {
+
+class clsKeyboard;
+
+// The frame loop's states, numbered as the loop numbers them (gStateNow, gStateWanted).
+enum class GameState : std::int32_t {
+    Starting = 0, // before the first frame
+    Play = 1,     // the play form is up
+    Ending = 2,   // the game is ending: the play form goes, and the loop stops
+};
+
+// What a hook answers the frame: go on, or end this run as Esc ends it.
+enum class HookAnswer { GoOn, EndRun };
 
 // What happens in a frame that a player would hear.
 enum class GameEvent {
@@ -31,9 +44,9 @@ public:
     virtual ~GameHooks() = default;
 
     // Before the frame takes its snapshot of the key-state table.
-    virtual void BeforeKeys() {}
+    virtual HookAnswer BeforeKeys() { return HookAnswer::GoOn; }
     // After the frame has moved, drawn and shown everything.
-    virtual void AfterFrame() {}
+    virtual HookAnswer AfterFrame() { return HookAnswer::GoOn; }
     // Where an event happens, in world cells (big pixels), at the moment it happens.
     virtual void Event(GameEvent /*pEvent*/, double /*pX*/, double /*pY*/) {}
 
@@ -43,6 +56,10 @@ public:
     // Before History.ini is written there: the hooks make the folder it goes in, throwing
     // RuntimeError with the cause when they cannot (the save then says that cause).
     virtual void BeforeHistoryWrite() {}
+    // The end of the message a failed save shows, after "The game keeps History.ini in its own
+    // folder, FOLDER": what the player can do, pWritePath being where the save was tried. By
+    // default: make the game's folder writable by moving it.
+    virtual std::string UnsavedProgressAdvice(const std::string& pWritePath);
 
     // Every file the roster is made from, in the order the monsters come in: by default the
     // program's Monsters folder, walked as MonsterFilesIn walks it.
@@ -64,5 +81,21 @@ std::vector<std::string> MonsterFilesIn(const std::string& folder);
 // The hooks in force; InstallHooks(nullptr) goes back to the defaults.
 GameHooks& Hooks();
 void InstallHooks(GameHooks* hooks);
+
+// What the hooks may ask of the game, read-only.
+GameState StateNow();    // the state this frame runs in
+GameState StateWanted(); // the state the next frame will run in
+// The game's keyboard, whose KeyDown says what the frame read; null before the start-up.
+const clsKeyboard* Keyboard();
+bool AudioReady(); // whether the audio library started
+std::int32_t ScreenWidth();
+std::int32_t ScreenHeight();
+std::int32_t FieldWidth(); // the play field's width in screen pixels
+// Where a world x (in cells) is drawn on the play field, in screen pixels from its left edge.
+double FieldX(double pX);
+std::int32_t MonstersLeft();
+// The roster in its order: each entry's picture file, and its defeat count.
+std::vector<std::string> RosterFiles();
+std::vector<std::int32_t> RosterCounts();
 
 } // namespace game

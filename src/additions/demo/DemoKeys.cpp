@@ -1,4 +1,4 @@
-#include "additions/DemoKeys.h"
+#include "additions/demo/DemoKeys.h"
 
 namespace additions {
 

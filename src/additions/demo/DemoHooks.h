@@ -3,6 +3,8 @@
 // pressed the game's keys, and stands in for the keyboard when it plays.
 #pragma once
 
+#include "world/GameHooks.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,8 +15,9 @@ class DemoHooks {
 public:
     virtual ~DemoHooks() = default;
 
-    // After the controller has pressed its keys, before the frame takes its snapshot.
-    virtual void BeforeKeys() {}
+    // After the controller has pressed its keys, before the frame takes its snapshot; the answer
+    // may end the run.
+    virtual game::HookAnswer BeforeKeys() { return game::HookAnswer::GoOn; }
     // The game is ending from outside it: its window was closed, or the program told to end.
     virtual void Closed() {}
     virtual void AfterFrame() {}
