@@ -1,7 +1,7 @@
 // The monster survey (colour roles, weak spots, their separation and the climbing search from
 // both sides) on square pictures of growing size: the time per cell should stay flat, since
 // every step is linear in the cells.
-#include "world/MonsterSurvey.h"
+#include "survey/MonsterSurvey.h"
 
 #include <benchmark/benchmark.h>
 

@@ -20,7 +20,7 @@
 #include "platform/text/Text.h"
 #include "routeplay/RouteTrial.h"
 #include "shell/HeadlessSession.h"
-#include "world/MonsterSurvey.h"
+#include "survey/MonsterSurvey.h"
 
 #include <algorithm>
 #include <cmath>

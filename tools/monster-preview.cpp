@@ -16,7 +16,7 @@
 #include "shell/HeadlessSession.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
-#include "world/MonsterSurvey.h"
+#include "survey/MonsterSurvey.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,7 +6,7 @@
 #include "routeplay/Fighter.h"
 #include "routeplay/RouteTrial.h"
 
-#include "world/MonsterSurvey.h"
+#include "survey/MonsterSurvey.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "platform/gdi/GdiOwner.h"
 #include "platform/pictures/GifWriter.h"
 #include "platform/pictures/PictureLoader.h"
+#include "survey/MonsterSurvey.h"
 #include "tools/GifFrames.h"
 #include "tools/ProgramRun.h"
-#include "world/MonsterSurvey.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "routeplay/RouteTrial.h"
-#include "world/MonsterSurvey.h"
+#include "survey/MonsterSurvey.h"
 
 #include <functional>
 #include <optional>

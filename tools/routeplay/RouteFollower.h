@@ -4,7 +4,7 @@
 #pragma once
 
 #include "routeplay/Keys.h"
-#include "world/MonsterSurvey.h"
+#include "survey/MonsterSurvey.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 
 #include "routeplay/Keys.h"
 #include "routeplay/RouteFollower.h"
-#include "world/MonsterSurvey.h"
+#include "survey/MonsterSurvey.h"
 
 #include <functional>
 #include <memory>

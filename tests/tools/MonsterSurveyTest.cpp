@@ -1,6 +1,6 @@
 // The monster survey on small pictures drawn here: one picture per problem it must report, and
 // pictures that show what the swordsman can and cannot climb to.
-#include "world/MonsterSurvey.h"
+#include "survey/MonsterSurvey.h"
 
 #include "platform/gdi/GdiObjects.h"
 #include "platform/pictures/GifWriter.h"

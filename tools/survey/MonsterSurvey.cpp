@@ -1,4 +1,4 @@
-#include "world/MonsterSurvey.h"
+#include "survey/MonsterSurvey.h"
 #include "platform/gdi/GdiOwner.h"
 
 #include "graphics/kelSprites3.h"
