@@ -144,8 +144,8 @@ constexpr int OBJ_BITMAP = 7;
 
 // Colours and modes of a context.
 COLORREF SetBkColor(HDC hdc, COLORREF colour);
-COLORREF GetBkColor(HDC hdc);
 COLORREF SetTextColor(HDC hdc, COLORREF colour);
+// Kept: Windows has it beside SetTextColor; the game never asks, the tests read a colour back.
 COLORREF GetTextColor(HDC hdc);
 int SetBkMode(HDC hdc, int mode);
 int GetBkMode(HDC hdc);

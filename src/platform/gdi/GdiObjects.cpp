@@ -310,9 +310,6 @@ COLORREF SetBkColor(HDC hdc, COLORREF colour) {
     if (hdc == nullptr) return CLR_INVALID;
     return std::exchange(hdc->bkColour, colour & 0x00FFFFFFu);
 }
-COLORREF GetBkColor(HDC hdc) {
-    return hdc ? hdc->bkColour : CLR_INVALID;
-}
 COLORREF SetTextColor(HDC hdc, COLORREF colour) {
     if (hdc == nullptr) return CLR_INVALID;
     return std::exchange(hdc->textColour, colour & 0x00FFFFFFu);

@@ -43,7 +43,6 @@ public:
     void Advance(std::chrono::microseconds step);
     void SetReadStep(std::chrono::microseconds step) { readStep_ = step; }
     const std::vector<std::uint32_t>& Sleeps() const { return sleeps_; }
-    void ClearSleeps() { sleeps_.clear(); }
 
 private:
     std::chrono::microseconds elapsed_{0};

@@ -17,7 +17,6 @@ public:
 
     // Enabling starts a new interval from now.
     void SetEnabled(bool enabled);
-    bool Enabled() const { return enabled_; }
 
     // Runs the tick if an interval has passed since it last ran; called by the message step.
     void Poll(std::uint32_t now);

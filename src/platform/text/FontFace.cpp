@@ -54,15 +54,14 @@ FontFace* FontFace::Open(const std::string& file, int index) {
     if (regular && store.library &&
         FT_New_Face(store.library.get(), file.c_str(), index, &face) == 0) {
         if (FT_IS_SCALABLE(face) && face->units_per_EM > 0)
-            opened = std::make_unique<FontFace>(face, file, index);
+            opened = std::make_unique<FontFace>(face, file);
         else
             FT_Done_Face(face);
     }
     return store.faces.emplace(std::move(key), std::move(opened)).first->second.get();
 }
 
-FontFace::FontFace(FT_FaceRec_* face, std::string file, int index)
-    : face_(face), file_(std::move(file)), index_(index) {
+FontFace::FontFace(FT_FaceRec_* face, std::string file) : face_(face), file_(std::move(file)) {
     unitsPerEm_ = face->units_per_EM;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     // FreeType marks a font without an OS/2 table by version 0xFFFF.

@@ -19,14 +19,13 @@ public:
     // until the process ends.
     static FontFace* Open(const std::string& file, int index);
 
-    FontFace(FT_FaceRec_* face, std::string file, int index);
+    FontFace(FT_FaceRec_* face, std::string file);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
     FT_FaceRec_* Handle() const { return face_.get(); }
     const std::string& File() const { return file_; }
-    int Index() const { return index_; }
     std::string FamilyName() const;
     std::string StyleName() const;
 
@@ -51,7 +50,6 @@ private:
     };
     std::unique_ptr<FT_FaceRec_, Closer> face_;
     std::string file_;
-    int index_;
     int unitsPerEm_ = 0;
     int cellAscent_ = 0;
     int cellDescent_ = 0;

@@ -15,10 +15,6 @@ public:
     // character width; zero keeps the face's own proportions. Sizes stop at 2048 pixels.
     explicit ScaledFont(const LOGFONTA& logFont);
 
-    const FontFace& Face() const { return *match_.face; }
-    bool Emboldened() const { return match_.embolden; }
-    bool Obliqued() const { return match_.oblique; }
-
     int Ascent() const { return ascent_; } // pixels from the top of the cell to the baseline
     int Height() const { return height_; } // pixels from the top of the cell to its bottom
     int Escapement() const { return key_.escapement; } // tenths of a degree, 0..3599

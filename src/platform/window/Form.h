@@ -33,7 +33,6 @@ public:
     // close event, closes its window and takes it off the list. Both do nothing when repeated.
     void Load();
     void Unload();
-    bool Loaded() const { return loaded_; }
 
     // Shows the form (loading it first); with a display it gets its window.
     void Show();
@@ -47,7 +46,6 @@ public:
     double Height() const { return height_; }
 
     void SetCaption(std::string caption) { caption_ = std::move(caption); }
-    const std::string& Caption() const { return caption_; }
 
     // Shows a picture of this form's at (left, top) of its window, if it has one.
     void Present(const Bitmap& image, int left, int top);
