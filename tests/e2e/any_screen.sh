@@ -21,7 +21,7 @@ f12_shot() {
   local newest
   newest=$(ls -t Screenshots/*.png 2>/dev/null | head -1)
   [ -n "$newest" ] || fail "F12 wrote no screenshot"
-  sleep 0.3 # written whole before it is read
+  wait_for_file "$newest" 5
   cp "$newest" "$1"
 }
 
@@ -55,10 +55,8 @@ for size in 1024x768 2560x1600 3840x2160; do
   cd "$WORK" || fail "no work folder"
   desktop_w=${size%x*}
   desktop_h=${size#*x}
-  ALSOFT_DRIVERS=null "$PROGRAM" &
-  GAME_PID=$!
-  sleep 3
-  kill -0 "$GAME_PID" 2>/dev/null || fail "$size: the program ended early"
+  echo "$size"
+  start_game env ALSOFT_DRIVERS=null "$PROGRAM"
   f12_shot field.png
   field_w=$(identify -format '%w' field.png)
   field_h=$(identify -format '%h' field.png)
@@ -77,14 +75,13 @@ for size in 1024x768 2560x1600 3840x2160; do
 
   # Alt+Enter: an ordinary window with the field in it, whole factors where they fit.
   xdotool keydown alt key Return keyup alt
-  sleep 1.5
-  kill -0 "$GAME_PID" 2>/dev/null || fail "$size: the program ended after Alt+Enter"
+  wait_for_window_size "<${size}"
   check_window "$size"
   echo "$size: Alt+Enter gives a ${WIN_W}x$WIN_H window at ($WIN_X, $WIN_Y), factor $wk"
   if [ "$size" = 2560x1600 ]; then
     # Resized, the window shows the field at the factor that fits its new size.
     xdotool windowsize "$WIN_ID" 1200 900
-    sleep 1.5
+    wait_for_window_size 1200x900
     check_window "$size, resized"
     [ "$wk" -eq 1 ] || fail "resized to ${WIN_W}x$WIN_H, the field is at factor $wk"
     echo "$size: resized to ${WIN_W}x$WIN_H, the field is shown at factor $wk"
@@ -92,10 +89,7 @@ for size in 1024x768 2560x1600 3840x2160; do
 
   # And back to the full screen.
   xdotool keydown alt key Return keyup alt
-  sleep 1.5
-  kill -0 "$GAME_PID" 2>/dev/null || fail "$size: the program ended after the second Alt+Enter"
-  game_window
-  [ "$WIN_W"x"$WIN_H" = "$size" ] || fail "$size: back from the window, the window is ${WIN_W}x$WIN_H"
+  wait_for_window_size "$size"
   f12_shot field.png
   screenshot full.png
   expect_enlarged_field full.png field.png "$left" "$top" "$k"
@@ -113,10 +107,7 @@ start_xvfb 2560x1600
 make_program_folder "$program"
 cd "$WORK" || fail "no work folder"
 convert -size 80x1 xc:white "Monsters/01 Target 0.gif"
-ALSOFT_DRIVERS=null "$PROGRAM" --window &
-GAME_PID=$!
-sleep 2
-game_window
+start_game env ALSOFT_DRIVERS=null "$PROGRAM" --window
 [ "$WIN_W"x"$WIN_H" = 2046x1536 ] || fail "--window: a ${WIN_W}x$WIN_H window, not 2046x1536"
 python3 "$here/close_window.py" "$WIN_ID" || fail "cannot ask the window to close"
 wait_for_exit "$GAME_PID" 3
@@ -132,20 +123,16 @@ start_xvfb 1280x1024
 make_program_folder "$fullscreen_program"
 cd "$WORK" || fail "no work folder"
 desktop_w=1280
-ALSOFT_DRIVERS=null "$PROGRAM" &
-GAME_PID=$!
-sleep 2
+start_game env ALSOFT_DRIVERS=null "$PROGRAM"
 f12_shot field.png
 field_w=$(identify -format '%w' field.png)
 field_h=$(identify -format '%h' field.png)
 xdotool keydown alt key Return keyup alt
-sleep 1.5
+wait_for_window_size "<1280x1024"
 check_window "brontide_fullscreen"
 echo "brontide_fullscreen: Alt+Enter gives a ${WIN_W}x$WIN_H window for its ${field_w}x$field_h field"
 xdotool keydown alt key Return keyup alt
-sleep 1.5
-game_window
-[ "$WIN_W"x"$WIN_H" = 1280x1024 ] || fail "brontide_fullscreen: back from the window, ${WIN_W}x$WIN_H"
+wait_for_window_size 1280x1024
 press_key Escape
 wait_for_exit "$GAME_PID" 3
 status=$?

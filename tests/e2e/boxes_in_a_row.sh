@@ -27,9 +27,8 @@ for manager in "${managers[@]}"; do
     start_xvfb 800x600 -fp built-ins
     manager_pid=
     if [ "$manager" != bare ]; then
-      "$manager" >/dev/null 2>&1 &
-      manager_pid=$!
-      sleep 0.5
+      start_window_manager "$manager"
+      manager_pid=$MANAGER_PID
     fi
     texts=()
     for i in $(seq $boxes); do texts+=("Box $i of $boxes"); done
@@ -61,7 +60,8 @@ for manager in "${managers[@]}"; do
       done
       grep -qx "closed $i" "$WORK/out" || fail "$what: box $i did not close"
     done
-    # The keyboard is the form's again: Q held down reaches it.
+    # The keyboard is the form's again: Q held down reaches it. (The form takes the keyboard back
+    # a moment after the last box has gone; that moment is the game's, not a window to wait for.)
     sleep 0.3
     xdotool keydown q
     for _ in $(seq 50); do

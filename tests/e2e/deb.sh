@@ -227,12 +227,9 @@ mkdir "$elsewhere"
 play_and_quit() {
   local pid status monster
   pushd "$elsewhere" >/dev/null || fail "no folder $elsewhere"
-  ALSOFT_DRIVERS=null "$root/usr/games/brontide_1024x768" &
-  pid=$!
-  GAME_PID=$pid
+  start_game env ALSOFT_DRIVERS=null "$root/usr/games/brontide_1024x768"
+  pid=$GAME_PID
   popd >/dev/null || fail "cannot go back"
-  sleep 1.5
-  kill -0 "$pid" 2>/dev/null || fail "the installed program ended early"
   press_key Escape
   wait_for_exit "$pid" 5
   status=$?

@@ -31,10 +31,8 @@ convert -size 40x30 "xc:rgb(255,0,0)" "Monsters/01 Ember 0.gif"
 convert -size 80x1 xc:white "Monsters/02 Target 0.gif"
 
 # A run of about four seconds: a walk, a jump and a few keys of no use, then Esc.
-ALSOFT_DRIVERS=null "$PROGRAM" --record run.dem &
-GAME_PID=$!
-sleep 1.5
-kill -0 "$GAME_PID" 2>/dev/null || fail "the recording program ended early"
+start_game env ALSOFT_DRIVERS=null "$PROGRAM" --record run.dem
+# The sleeps of the run are its play, in the game's real time.
 xdotool keydown Right
 sleep 1
 press_key space
@@ -76,11 +74,9 @@ took=$(echo "$(date +%s.%N) - $start" | bc)
 [ "$(echo "$took >= $frames * 0.02 * 0.9" | bc)" = 1 ] || fail "play took $took s for $frames frames"
 [ -f History.ini ] && fail "the playback wrote History.ini"
 
-# Starts a playback of run.dem in the background (GAME_PID) and gives it time to open.
+# Starts a playback of run.dem in the background (GAME_PID), up to its first frame.
 start_playback() {
-  ALSOFT_DRIVERS=null "$PROGRAM" --play run.dem >out.txt 2>err.txt &
-  GAME_PID=$!
-  sleep 1.5
+  start_game --out out.txt --err err.txt env ALSOFT_DRIVERS=null "$PROGRAM" --play run.dem
 }
 # The playback ends as the viewer ended it: status 0 and ", stopped by HOW" in its closing line.
 expect_stopped() { # what, how
@@ -100,7 +96,6 @@ expect_stopped "Esc" "Esc"
 
 # So does closing its window, as a window manager's close button asks.
 start_playback
-game_window
 python3 "$here/close_window.py" "$WIN_ID" || fail "cannot ask the window to close"
 expect_stopped "closing the window" "closing the game"
 
@@ -147,11 +142,8 @@ stop_xvfb
 # A demo of a larger screen than the desktop plays in a window with all of its field, shrunk.
 start_xvfb 1024x768
 rm -rf Monsters && cp -r "$demos/tallest_monster_1920x1080/Monsters" Monsters
-ALSOFT_DRIVERS=null "$WORK/$(basename "$fullscreen")" --play "$demos/tallest_monster_1920x1080/demo.dem" \
-  >out.txt 2>err.txt &
-GAME_PID=$!
-sleep 2
-game_window
+start_game --out out.txt --err err.txt env ALSOFT_DRIVERS=null "$WORK/$(basename "$fullscreen")" \
+  --play "$demos/tallest_monster_1920x1080/demo.dem"
 [ "$WIN_W" -le 1024 ] && [ "$WIN_H" -le 768 ] && [ "$WIN_W" -ge 1000 ] ||
   fail "a 1920 x 1080 demo on a 1024 x 768 desktop: a ${WIN_W}x$WIN_H window"
 python3 "$here/close_window.py" "$WIN_ID" || fail "cannot ask the window to close"
@@ -178,9 +170,7 @@ done
 demo=$demos/first_monster_defeated
 rm -rf Monsters && cp -r "$demo/Monsters" Monsters
 start=$(date +%s.%N)
-ALSOFT_DRIVERS=null "$PROGRAM" --play "$demo/demo.dem" >out.txt 2>err.txt &
-GAME_PID=$!
-sleep 1.5
+start_game --out out.txt --err err.txt env ALSOFT_DRIVERS=null "$PROGRAM" --play "$demo/demo.dem"
 xdotool keydown Tab
 wait_for_exit "$GAME_PID" 100
 status=$?

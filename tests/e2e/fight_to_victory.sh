@@ -12,13 +12,11 @@ cd "$WORK" || fail "no work folder"
 convert -size 80x1 xc:white "Monsters/01 Target 0.gif"
 convert -size 600x175 "xc:rgb(10,200,200)" images/Text_Success.gif
 
-ALSOFT_DRIVERS=null "$PROGRAM" &
-pid=$!
-GAME_PID=$pid
-sleep 1
-kill -0 "$pid" 2>/dev/null || fail "the program ended early"
+start_game env ALSOFT_DRIVERS=null "$PROGRAM"
+pid=$GAME_PID
 
-# The monster stands 256 cells to the right; walking covers 0.4 cells a frame.
+# The monster stands 256 cells to the right; walking covers 0.4 cells a frame. The sleeps from
+# here on are the fight's own timing in the game's real time, not waits for the program.
 xdotool keydown Right
 sleep 15
 xdotool keyup Right

@@ -23,10 +23,22 @@ start_xvfb() {
   export DISPLAY=":$number"
   # E2E_WINDOW_MANAGER=openbox (say) tries every test under a window manager too.
   if [ -n "${E2E_WINDOW_MANAGER:-}" ]; then
-    "$E2E_WINDOW_MANAGER" >/dev/null 2>&1 &
-    sleep 0.5
+    start_window_manager "$E2E_WINDOW_MANAGER"
   fi
   trap 'kill ${GAME_PID:-} ${XVFB_PID:-} 2>/dev/null; rm -rf "${WORK:-}"' EXIT
+}
+
+# Starts a window manager on the display as MANAGER_PID and waits until it has taken the screen
+# (it names its check window on the root, as managers of the freedesktop rules do).
+start_window_manager() {
+  "$1" >/dev/null 2>&1 &
+  MANAGER_PID=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$MANAGER_PID" 2>/dev/null || fail "the window manager $1 did not start"
+    sleep 0.1
+  done
+  fail "the window manager $1 did not take the screen within 10 seconds"
 }
 
 # Ends the X server that start_xvfb started, for a test that tries several.
@@ -101,12 +113,109 @@ press_key() {
 game_window() {
   WIN_ID=$(xdotool search --sync --onlyvisible --name '^Quillfern$' 2>/dev/null | tail -1)
   [ -n "$WIN_ID" ] || fail "no game window"
+  read_window "$WIN_ID" || fail "cannot read the game window"
+}
+
+# The place and size of a window, as game_window gives them; fails quietly when it is gone.
+read_window() {
   local info
-  info=$(xwininfo -id "$WIN_ID") || fail "cannot read the game window"
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
   WIN_X=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
   WIN_Y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
   WIN_W=$(awk '/Width:/ {print $NF}' <<<"$info")
   WIN_H=$(awk '/Height:/ {print $NF}' <<<"$info")
+}
+
+# Starts the game in the background as GAME_PID and waits for its first frame (wait_for_frame).
+# The arguments are the command, with `env NAME=value ...` or another wrapper before it if need
+# be; --out FILE and --err FILE first send its standard output and error there.
+start_game() {
+  local out= err=
+  while [ $# -gt 0 ]; do
+    case $1 in
+    --out) out=$2 && shift 2 ;;
+    --err) err=$2 && shift 2 ;;
+    *) break ;;
+    esac
+  done
+  if [ -n "$out" ] && [ -n "$err" ]; then
+    "$@" >"$out" 2>"$err" &
+  elif [ -n "$out" ]; then
+    "$@" >"$out" &
+  elif [ -n "$err" ]; then
+    "$@" 2>"$err" &
+  else
+    "$@" &
+  fi
+  GAME_PID=$!
+  wait_for_frame "$err"
+}
+
+# Waits until the game's window is up and shows a frame: visible, and its middle no longer the
+# black of a window not yet drawn (the field's middle is sky or a monster, never black). From
+# then on the frame loop is running and sees the keys pressed. A program that ends first, or
+# shows nothing within START_SECONDS (20), fails the test, with its error output if the file
+# is given.
+wait_for_frame() {
+  local errors=${1:-} tries=0 id middle
+  while :; do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      fail "the program ended before its first frame${errors:+: $(cat "$errors" 2>/dev/null)}"
+    fi
+    id=$(xdotool search --onlyvisible --name '^Quillfern$' 2>/dev/null | tail -1)
+    if [ -n "$id" ] && read_window "$id"; then
+      middle=$(import -window root -crop "1x1+$((WIN_X + WIN_W / 2))+$((WIN_Y + WIN_H / 2))" \
+        -depth 8 rgb:- 2>/dev/null | od -An -tu1 | awk '{print $1 "," $2 "," $3}')
+      if [ -n "$middle" ] && [ "$middle" != "0,0,0" ]; then
+        WIN_ID=$id
+        return 0
+      fi
+    fi
+    tries=$((tries + 1))
+    [ "$tries" -lt $((${START_SECONDS:-20} * 10)) ] || fail "no frame within ${START_SECONDS:-20} seconds"
+    sleep 0.1
+  done
+}
+
+# Waits until the game's window is the given size (WxH) or, with "<WxH", smaller than it each way,
+# after a switch between the full screen and a window or a resize; then for a frame drawn at it.
+wait_for_window_size() {
+  local want=$1 tries=0
+  while :; do
+    if read_window "$(xdotool search --onlyvisible --name '^Quillfern$' 2>/dev/null | tail -1)"; then
+      if [ "${want#<}" != "$want" ]; then
+        local most=${want#<}
+        [ "$WIN_W" -lt "${most%x*}" ] && [ "$WIN_H" -lt "${most#*x}" ] && break
+      else
+        [ "${WIN_W}x$WIN_H" = "$want" ] && break
+      fi
+    fi
+    tries=$((tries + 1))
+    [ "$tries" -lt 100 ] || fail "the window did not become $want within 10 seconds (${WIN_W:-?}x${WIN_H:-?})"
+    sleep 0.1
+  done
+  wait_for_frame
+}
+
+# Waits up to the given seconds for a file to exist and be whole (a PNG up to its IEND chunk,
+# any other file no longer growing between two looks).
+wait_for_file() {
+  local file=$1 seconds=$2 tries=0 size= last=
+  while :; do
+    if [ -f "$file" ]; then
+      case $file in
+      *.png) [ "$(tail -c 8 "$file" | od -An -tx1 | tr -d ' \n')" = 49454e44ae426082 ] && return 0 ;;
+      *)
+        size=$(stat -c %s "$file")
+        [ "$size" = "$last" ] && return 0
+        last=$size
+        ;;
+      esac
+    fi
+    tries=$((tries + 1))
+    [ "$tries" -lt $((seconds * 10)) ] || fail "$file was not written within $seconds seconds"
+    sleep 0.1
+  done
 }
 
 # Whether a part of a screenshot is the field picture enlarged by a whole factor: every

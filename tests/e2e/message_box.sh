@@ -71,9 +71,8 @@ for setup in "${setups[@]}"; do
   start_xvfb "${width}x$height" -fp "$font_path"
   manager_pid=
   if [ "$manager" != bare ]; then
-    "$manager" >/dev/null 2>&1 &
-    manager_pid=$!
-    sleep 0.5
+    start_window_manager "$manager"
+    manager_pid=$MANAGER_PID
   fi
   # A window manager frames the box and places it itself: the frame must fit too.
   slack=2 frame_x=0 frame_top=0 frame_bottom=0
@@ -81,16 +80,20 @@ for setup in "${setups[@]}"; do
   for closer in Return space Escape click; do
     what="$manager server, fonts $font_path, closed with $closer"
     errors="$WORK/errors"
-    ALSOFT_DRIVERS=null XDG_DATA_HOME="$data_home" "${run_as[@]}" "$PROGRAM" 2>"$errors" &
-    pid=$!
-    GAME_PID=$pid
-    sleep 1.5
-    kill -0 "$pid" 2>/dev/null || fail "$what: the program ended early: $(cat "$errors")"
+    echo "$what"
+    start_game --err "$errors" env ALSOFT_DRIVERS=null XDG_DATA_HOME="$data_home" "${run_as[@]}" \
+      "$PROGRAM"
+    pid=$GAME_PID
     press_key Escape
     box=$(find_box) || fail "$what: no message box: $(cat "$errors")"
-    sleep 0.3
-    kill -0 "$pid" 2>/dev/null || fail "$what: the program ended without waiting for the box"
     eval "$(xdotool getwindowgeometry --shell "$box")"
+    # Until the box has drawn its face.
+    for _ in $(seq 50); do
+      [ "$(import -window root -crop "1x1+$((X + 4))+$((Y + 4))" -depth 8 rgb:- 2>/dev/null |
+        od -An -tu1 | awk '{print $1 "," $2 "," $3}')" = "240,240,240" ] && break
+      sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null || fail "$what: the program ended without waiting for the box"
     [ $((X - frame_x)) -ge 0 ] && [ $((Y - frame_top)) -ge 0 ] &&
       [ $((X + WIDTH + frame_x)) -le $width ] && [ $((Y + HEIGHT + frame_bottom)) -le $height ] || fail "$what: the box runs off the screen: ${WIDTH}x$HEIGHT at $X,$Y"
     [ $((2 * X + WIDTH - width)) -ge -$slack ] && [ $((2 * X + WIDTH - width)) -le $slack ] &&

@@ -84,13 +84,10 @@ elsewhere="$WORK/elsewhere"
 mkdir "$elsewhere"
 printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$WORK/no-fonts.conf"
 pushd "$elsewhere" >/dev/null || fail "no folder $elsewhere"
-FONTCONFIG_FILE="$WORK/no-fonts.conf" HOME="$WORK/home" XDG_CACHE_HOME="$WORK/cache" \
-  ALSOFT_DRIVERS=null "$game/brontide_1024x768" 2>"$WORK/stderr" &
-pid=$!
-GAME_PID=$pid
+start_game --err "$WORK/stderr" env FONTCONFIG_FILE="$WORK/no-fonts.conf" HOME="$WORK/home" \
+  XDG_CACHE_HOME="$WORK/cache" ALSOFT_DRIVERS=null "$game/brontide_1024x768"
+pid=$GAME_PID
 popd >/dev/null || fail "cannot go back"
-sleep 1.5
-kill -0 "$pid" 2>/dev/null || fail "the unpacked program ended early"
 press_key Escape
 wait_for_exit "$pid" 2
 status=$?

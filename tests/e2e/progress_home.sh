@@ -27,11 +27,9 @@ chmod -R a+rX "$WORK"
 chmod -R a-w "$WORK"
 
 play() { # runs the game until Q ends it; stderr goes to the given file
-  "${run_as[@]}" env HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-    ALSOFT_DRIVERS=null "$PROGRAM" 2>"$home/stderr.txt" &
-  GAME_PID=$!
-  sleep 2
-  kill -0 "$GAME_PID" 2>/dev/null || fail "$1: the program ended early: $(cat "$home/stderr.txt")"
+  echo "$1"
+  start_game --err "$home/stderr.txt" "${run_as[@]}" env HOME="$home" XDG_DATA_HOME="$home/data" \
+    XDG_CONFIG_HOME="$home/config" ALSOFT_DRIVERS=null "$PROGRAM"
 }
 
 play "first run"

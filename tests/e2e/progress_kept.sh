@@ -12,11 +12,8 @@ cd "$WORK" || fail "no work folder"
 rm -rf Monsters
 printf '01 Ogre 0.gif,3\r\n02 Ray 40.gif,1\r\n' >History.ini
 cp History.ini History.before
-ALSOFT_DRIVERS=null "$PROGRAM" &
-pid=$!
-GAME_PID=$pid
-sleep 1.5
-kill -0 "$pid" 2>/dev/null || fail "the program ended early (no Monsters folder)"
+start_game env ALSOFT_DRIVERS=null "$PROGRAM"
+pid=$GAME_PID
 press_key Escape
 wait_for_exit "$pid" 2
 status=$?

@@ -13,11 +13,7 @@ cd "$WORK" || fail "no work folder"
 convert -size 40x30 "xc:rgb(255,0,0)" "Monsters/01 Ember 0.gif"
 convert -size 600x175 "xc:rgb(200,30,200)" images/Text_Death.gif
 
-ALSOFT_DRIVERS=null "$PROGRAM" &
-GAME_PID=$!
-sleep 1.5
-kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended early"
-game_window
+start_game env ALSOFT_DRIVERS=null "$PROGRAM"
 first_window=$WIN_ID
 
 press_key Return
@@ -47,9 +43,14 @@ for _ in $(seq 30); do
 done
 [ -f History.ini ] || fail "Enter on the death picture did not save the progress"
 grep -q "^01 Ember 0.gif,0"$'\r'"$" History.ini || fail "History.ini: $(cat -A History.ini)"
-sleep 1.5
-kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended instead of starting a new run"
-game_window
+# The new run's window, once its first frame shows.
+for _ in $(seq 100); do
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended instead of starting a new run"
+  [ "$(xdotool search --onlyvisible --name '^Quillfern$' 2>/dev/null | tail -1)" != "$first_window" ] &&
+    break
+  sleep 0.1
+done
+wait_for_frame
 [ "$WIN_ID" != "$first_window" ] || fail "the run did not start again (same window)"
 screenshot shot.png
 [ "$(pixel shot.png 300 100)" != "200,30,200" ] || fail "the death picture still shows"

@@ -13,11 +13,8 @@ convert -size 80x1 xc:white "Monsters/01 Target 0.gif"
 
 for ending in escape sigterm; do
   rm -f History.ini
-  ALSOFT_DRIVERS=null "$PROGRAM" &
-  pid=$!
-GAME_PID=$pid
-  sleep 1.5
-  kill -0 "$pid" 2>/dev/null || fail "the program ended early ($ending run)"
+  start_game env ALSOFT_DRIVERS=null "$PROGRAM"
+  pid=$GAME_PID
   if [ "$ending" = escape ]; then
     screenshot shot.png
     # The field is 1023 pixels wide at offset 0.5, shown at column 0.
@@ -42,10 +39,8 @@ done
 # Last, the display server goes away under the running game: the game must end (not hang in
 # its teardown) and keep its progress.
 rm -f History.ini
-ALSOFT_DRIVERS=null "$PROGRAM" &
-pid=$!
-GAME_PID=$pid
-sleep 1.5
+start_game env ALSOFT_DRIVERS=null "$PROGRAM"
+pid=$GAME_PID
 kill "$XVFB_PID"
 wait_for_exit "$pid" 2
 status=$?
