@@ -49,10 +49,6 @@ constexpr bool InEventOrder() {
 }
 static_assert(InEventOrder());
 
-const EventSounds& Of(GameEvent event) {
-    return kEventSounds[static_cast<std::size_t>(event)];
-}
-
 bool IsFolder(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_directory(path, error);
@@ -96,10 +92,6 @@ SoundPlace PlaceOnScreen(double fieldX, double fieldWidth) {
 
 double LayerVolume(double share) {
     return 200 * std::clamp(share, 0.0, 1.0) - 100;
-}
-
-const char* EventFolder(GameEvent event) {
-    return Of(event).folder;
 }
 
 std::string LeftOutSoundsText(const std::vector<LoadedSet>& sets) {

@@ -29,9 +29,6 @@ SoundPlace PlaceOnScreen(double fieldX, double fieldWidth);
 // The sound layer's volume (-100 silent .. 100 full) for a share of full loudness (0 .. 1).
 double LayerVolume(double share);
 
-// The folder of each event's sounds, under Sounds/.
-const char* EventFolder(game::GameEvent event);
-
 // The most sounds a set takes from its folder, in folder order. Each sound loaded holds one of
 // the mixer's 256 voices while the game runs, and the plays that overlap take more: eleven sets
 // of 16 leave room for them.

@@ -13,8 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -85,12 +83,12 @@ DemoFile ReadDemoFile(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return {std::nullopt, "there is no such file"};
     if (!std::filesystem::is_regular_file(path, error)) return {std::nullopt, "it is not a file"};
-    if (std::filesystem::file_size(path, error) > kMaxDemoBytes)
+    const platform::WholeFile whole = platform::ReadWholeFile(path, kMaxDemoBytes);
+    if (whole.outcome == platform::WholeFile::Outcome::TooLarge)
         return {std::nullopt, "it is too large to be a demo"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, "it cannot be read"};
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    DemoReading reading = ReadDemo(text);
+    if (whole.outcome != platform::WholeFile::Outcome::Read)
+        return {std::nullopt, "it cannot be read"};
+    DemoReading reading = ReadDemo(whole.bytes);
     if (!reading.demo)
         return {std::nullopt, "line " + std::to_string(reading.line) + ": " + reading.problem};
     return {std::move(reading.demo), ""};

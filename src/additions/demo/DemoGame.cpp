@@ -16,10 +16,7 @@ namespace {
 // A file's bytes; none for a file that cannot be read, or is a pipe (which would hold the demo's
 // start for ever: the game refuses it at its turn, naming it).
 std::string FileBytes(const std::string& path) {
-    const platform::OpenedFile opened = platform::OpenRegularFile(path);
-    std::string bytes;
-    if (opened.file) platform::ReadRest(opened.file.get(), bytes);
-    return bytes;
+    return platform::ReadWholeFile(path).bytes;
 }
 
 std::string Number(double value) {

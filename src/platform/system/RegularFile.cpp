@@ -62,10 +62,6 @@ OpenedFile OpenRegularFile(const std::string& path) {
     return opened;
 }
 
-bool ReadRest(std::FILE* file, std::string& out) {
-    return ReadUpTo(file, out, SIZE_MAX);
-}
-
 WholeFile ReadWholeFile(const std::string& path, std::size_t limit) {
     using Outcome = WholeFile::Outcome;
     WholeFile whole;

@@ -28,9 +28,6 @@ struct OpenedFile {
 // even when the name is swapped for a pipe between the look and the opening.
 OpenedFile OpenRegularFile(const std::string& path);
 
-// The rest of an open file, appended to out; false (with errno set) when reading failed.
-bool ReadRest(std::FILE* file, std::string& out);
-
 // A whole file read at once, or why it was not, for a message that names the file.
 struct WholeFile {
     enum class Outcome : std::uint8_t {

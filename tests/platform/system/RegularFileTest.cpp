@@ -83,16 +83,6 @@ TEST_F(RegularFileTest, OpensARegularFileAndTellsTheOthersApart) {
     }
 }
 
-TEST_F(RegularFileTest, TheOpenedFileReadsWhole) {
-    const std::string file = (folder / "a.txt").string();
-    std::ofstream(file, std::ios::binary) << "one\r\ntwo";
-    const platform::OpenedFile opened = platform::OpenRegularFile(file);
-    ASSERT_TRUE(opened.file);
-    std::string read = "kept ";
-    EXPECT_TRUE(platform::ReadRest(opened.file.get(), read));
-    EXPECT_EQ(read, "kept one\r\ntwo");
-}
-
 TEST_F(RegularFileTest, AWholeFileIsReadUpToItsLimitOrSaysWhyNot) {
     using Outcome = platform::WholeFile::Outcome;
     const std::string file = (folder / "a.bin").string();
