@@ -1,6 +1,7 @@
 // The additions reach the game only through its hooks: what they need to know they ask with the
 // hooks' queries, what they change they answer. No file of theirs names one of the game's globals.
 #include "TempFolder.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ std::vector<std::string> LinesNamingGlobals(const fs::path& folder) {
 }
 
 TEST(GameGlobals, NoAdditionNamesOne) {
-    const fs::path additions = fs::path(SOURCE_DIR) / "src" / "additions";
+    const fs::path additions = fs::path(testing_support::kSourceDir) / "src" / "additions";
     ASSERT_TRUE(fs::is_directory(additions)) << additions;
     const std::vector<std::string> found = LinesNamingGlobals(additions);
     std::string listed;

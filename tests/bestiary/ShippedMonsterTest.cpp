@@ -4,6 +4,7 @@
 // drawn on the play field where its fields put it. The cases are made from whatever the content
 // folder holds, so a new monster is covered as soon as its picture lands there.
 #include "HeadlessGame.h"
+#include "TestPaths.h"
 
 #include "platform/gdi/GdiObjects.h"
 #include "platform/pictures/PictureLoader.h"
@@ -31,7 +32,7 @@ constexpr int kFramesPerCode = 1000;
 constexpr int kEmergeLimit = 3000; // frames a monster may take to come out of the ground
 constexpr int kDrawCheckEvery = 25;
 
-const fs::path kShippedMonsters = fs::path(CONTENT_DIR) / "Monsters";
+const fs::path kShippedMonsters = fs::path(testing_support::kContentDir) / "Monsters";
 
 // What a movement code asks of a monster.
 enum class Motion { Still, Walk, Hop, WalkAndLeap, SwayAndBob, Circle, Hover };

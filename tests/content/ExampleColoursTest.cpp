@@ -1,5 +1,6 @@
 // The example colours in the guide for monster makers, read from the guide itself and run through
 // the game's own colour tests, so that the guide cannot suggest a colour the game reads otherwise.
+#include "TestPaths.h"
 #include "world/ColourRole.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,8 @@ struct Example {
 };
 
 std::vector<Example> ExamplesInGuide() {
-    std::ifstream guide(std::string(TEST_FIXTURES_DIR) + "/../../docs/monster-makers.md");
+    std::ifstream guide(std::string(testing_support::kFixturesDir) +
+                        "/../../docs/monster-makers.md");
     EXPECT_TRUE(guide) << "docs/monster-makers.md cannot be read";
     std::vector<Example> examples;
     const std::regex row(R"(^\| ([a-z -]+) \|.*\| RGB\((\d+), (\d+), (\d+)\) \|$)");

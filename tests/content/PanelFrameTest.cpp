@@ -1,6 +1,7 @@
 // The message pictures are shown in a panel of a fixed size, framed by their own rounded border.
 // Text that runs too low or too far paints over that frame; the frame is drawn symmetric, so
 // any pixel outside the inner area that differs from its mirror images is something drawn past it.
+#include "TestPaths.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiOwner.h"
 #include "platform/pictures/PictureLoader.h"
@@ -19,7 +20,7 @@ constexpr int kInnerLeft = 12, kInnerTop = 12, kInnerRight = 588, kInnerBottom =
 class PanelFrameTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(PanelFrameTest, NothingIsDrawnOverTheFrame) {
-    const std::string path = std::string(CONTENT_DIR) + "/images/" + GetParam();
+    const std::string path = std::string(testing_support::kContentDir) + "/images/" + GetParam();
     SCOPED_TRACE(path);
     const platform::GdiPtr<platform::Bitmap> picture(
         static_cast<platform::Bitmap*>(platform::LoadPicture(path)));

@@ -1,6 +1,7 @@
 // The sounds the game ships: one folder for each event the game plays, each sound short, mono at
 // the shipped rate, peaking near -6 dB without a click at either end; the wind a quiet loop that
 // joins without one.
+#include "TestPaths.h"
 #include "platform/audio/SoundFiles.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,8 @@
 
 namespace {
 
-const std::filesystem::path kSounds = std::filesystem::path(CONTENT_DIR) / "Sounds";
+const std::filesystem::path kSounds =
+    std::filesystem::path(testing_support::kContentDir) / "Sounds";
 // The events the game plays a sound for, and the one loop.
 const std::set<std::string> kEvents = {"jump",     "land",     "cling",  "charged", "strike", "cut",
                                        "weakspot", "defeated", "rising", "death",   "wind"};

@@ -4,6 +4,7 @@
 // pixels). The dump must match the file recorded under fixtures/golden/; a run started with
 // --rewrite-golden (or GOLDEN_REWRITE=1) writes the files anew when a change is meant.
 #include "GoldenRun.h"
+#include "TestPaths.h"
 
 #include "HeadlessGame.h"
 
@@ -63,7 +64,7 @@ bool RewriteRequested() {
 }
 
 fs::path GoldenFolder() {
-    return fs::path(TEST_FIXTURES_DIR) / "golden";
+    return fs::path(testing_support::kFixturesDir) / "golden";
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {

@@ -3,6 +3,7 @@
 // survey finds, and struck with a charged sword; and the first monster is fought until it is
 // defeated, weak spot after weak spot, never with F.
 #include "HeadlessGame.h"
+#include "TestPaths.h"
 #include "routeplay/Fighter.h"
 #include "routeplay/RouteTrial.h"
 
@@ -28,7 +29,8 @@ using routes::Keys;
 
 std::vector<std::string> ShippedMonsters() {
     std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(fs::path(CONTENT_DIR) / "Monsters"))
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(testing_support::kContentDir) / "Monsters"))
         if (entry.is_regular_file()) files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     return files;

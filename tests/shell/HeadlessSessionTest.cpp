@@ -1,6 +1,7 @@
 // The headless session itself, for what the tools, the soak and the fixtures lean on: a folder of
 // its own that goes with it, and a game that can be quit and started again in it.
 #include "HeadlessGame.h"
+#include "TestPaths.h"
 
 #include "platform/system/ProgramFolder.h"
 #include "platform/window/KeyboardState.h"
@@ -23,7 +24,7 @@ std::string ReadFile(const fs::path& path) {
 
 // A session in a folder with the shipped pictures and one small grey monster.
 void FillFolder(const game::HeadlessSession& session) {
-    fs::copy(fs::path(CONTENT_DIR) / "images", session.Folder() / "images",
+    fs::copy(fs::path(testing_support::kContentDir) / "images", session.Folder() / "images",
              fs::copy_options::recursive);
     testing_support::WriteSolidPicture((session.Folder() / "Monsters" / "01 Ogre 0.gif").string(),
                                        4, 4, platform::RGB(200, 200, 200));

@@ -1,6 +1,7 @@
 // Two hundred thousand frames of a random hand on the keyboard across every shipped monster:
 // deaths, weak spots giving way, defeats, monster changes and restarts, with no run-time error
 // and no error box. SOAK_SEED=<number> replays another hand; a failure names the seed.
+#include "TestPaths.h"
 #include "soak/SoakGame.h"
 
 #include "platform/runtime/RuntimeError.h"
@@ -27,7 +28,7 @@ std::uint64_t Seed() {
 TEST(Soak, RandomKeysAcrossTheShippedMonsters) {
     const std::uint64_t seed = Seed();
     SCOPED_TRACE(testing::Message() << "soak with SOAK_SEED=" << seed);
-    SoakGame game(std::filesystem::path(CONTENT_DIR), seed);
+    SoakGame game(std::filesystem::path(testing_support::kContentDir), seed);
     try {
         game.Play(kSoakFrames);
     } catch (const platform::RuntimeError& error) {

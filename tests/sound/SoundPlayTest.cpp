@@ -1,5 +1,6 @@
 // sound-play as a program: Ctrl+C and SIGTERM end it at once, and a name that is no file of
 // sound (a pipe) is an error, never a wait.
+#include "TestPaths.h"
 #include "platform/audio/WaveCapture.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ public:
         for (char** e = environ; *e != nullptr; ++e)
             if (std::strncmp(*e, "ALSOFT_", 7) != 0) environment.emplace_back(*e);
         environment.emplace_back("ALSOFT_DRIVERS=null");
-        std::vector<std::string> argv{SOUND_PLAY};
+        std::vector<std::string> argv{testing_support::kSoundPlay};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         const auto pointers = [](std::vector<std::string>& texts) {
             std::vector<char*> list;
@@ -52,9 +53,9 @@ public:
         };
         auto argvList = pointers(argv);
         auto envList = pointers(environment);
-        EXPECT_EQ(
-            ::posix_spawn(&pid_, SOUND_PLAY, &actions, nullptr, argvList.data(), envList.data()),
-            0);
+        EXPECT_EQ(::posix_spawn(&pid_, testing_support::kSoundPlay, &actions, nullptr,
+                                argvList.data(), envList.data()),
+                  0);
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         ::close(err[1]);

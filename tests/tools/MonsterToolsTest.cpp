@@ -1,6 +1,7 @@
 // The two monster tools run as programs, as a monster maker runs them: monster-check on small
 // pictures drawn here (one problem each, and one fit monster), and monster-preview on a shipped
 // monster, whose GIF is read back frame by frame.
+#include "TestPaths.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiOwner.h"
 #include "platform/pictures/GifWriter.h"
@@ -63,7 +64,7 @@ protected:
 TEST_F(MonsterTools, CheckPassesAFitMonsterAndWritesItsMap) {
     const std::string fit = Draw("01 Fit 0.gif", FitRows(), 5);
     const std::string map = (folder_ / "map.png").string();
-    const ProgramRun run = Start(MONSTER_CHECK, {"--map", map, fit});
+    const ProgramRun run = Start(testing_support::kMonsterCheck, {"--map", map, fit});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("Fit"), std::string::npos) << run.out;
@@ -85,7 +86,7 @@ TEST_F(MonsterTools, CheckGivesOneLinePerProblemNamingTheFileAndStatusOne) {
     const std::string badName = Draw("04 Bad .gif", FitRows(), 5);
     const std::string fit = Draw("05 Fit 0.gif", FitRows(), 5);
 
-    const ProgramRun run = Start(MONSTER_CHECK, {lopsided, junk, badName, fit});
+    const ProgramRun run = Start(testing_support::kMonsterCheck, {lopsided, junk, badName, fit});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {lopsided, ": 2 weak spots"},
@@ -109,7 +110,8 @@ TEST_F(MonsterTools, CheckRefusesAtOnceWhatWouldHoldItAndWritesNamesOut) {
     const std::string pipe = (folder_ / "06 Pipe 0.gif").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string huge = (folder_ / "07 Huge 0.gif").string();
-    fs::copy_file(TEST_FIXTURES_DIR "/pictures/states-16384-square.gif", huge);
+    fs::copy_file(std::string(testing_support::kFixturesDir) + "/pictures/states-16384-square.gif",
+                  huge);
     const std::string evil = Draw("08 \x1b]0;owned\x07"
                                   "Evil_\x9b"
                                   "2J 0.gif",
@@ -117,7 +119,8 @@ TEST_F(MonsterTools, CheckRefusesAtOnceWhatWouldHoldItAndWritesNamesOut) {
     const std::string shown = (folder_ / "08 %1B]0;owned%07Evil_%9B2J 0.gif").string();
 
     // timeout: a tool that waits after all fails here (status 124) rather than hanging the run.
-    const ProgramRun run = Start("timeout", {"60", MONSTER_CHECK, pipe, huge, evil});
+    const ProgramRun run =
+        Start("timeout", {"60", testing_support::kMonsterCheck, pipe, huge, evil});
     EXPECT_EQ(run.status, 1) << run.err;
     ASSERT_EQ(run.errLines.size(), 2u) << run.err;
     EXPECT_EQ(run.errLines[0], pipe + ": the picture does not load: Cannot open picture '" + pipe +
@@ -136,7 +139,7 @@ TEST_F(MonsterTools, CheckRefusesAtOnceWhatWouldHoldItAndWritesNamesOut) {
 
 TEST_F(MonsterTools, CheckTimingPlaysTheRoutesWithAPersonsTiming) {
     const std::string fit = Draw("01 Fit 0.gif", FitRows(), 5);
-    const ProgramRun run = Start(MONSTER_CHECK, {"--timing", fit});
+    const ProgramRun run = Start(testing_support::kMonsterCheck, {"--timing", fit});
     EXPECT_EQ(run.status, 0) << run.err;
     // The ladders forgive a person's slips: every climb of every route gets there.
     for (const char* side : {"left", "right"}) {
@@ -147,8 +150,8 @@ TEST_F(MonsterTools, CheckTimingPlaysTheRoutesWithAPersonsTiming) {
     }
 
     // Without the game's pictures there is no game to play it in: said, naming the file.
-    const ProgramRun lost =
-        Start(MONSTER_CHECK, {"--timing", "--images", (folder_ / "nowhere").string(), fit});
+    const ProgramRun lost = Start(testing_support::kMonsterCheck,
+                                  {"--timing", "--images", (folder_ / "nowhere").string(), fit});
     EXPECT_EQ(lost.status, 1);
     ASSERT_FALSE(lost.errLines.empty()) << lost.out;
     EXPECT_EQ(lost.errLines[0].rfind(fit + ": cannot copy the game's images from '", 0), 0u)
@@ -164,7 +167,7 @@ TEST_F(MonsterTools, CheckShowsStancesDifficultyAndPockets) {
          {std::pair{"06 Hollow 1.gif", true}, std::pair{"07 Hollow 0.gif", false}}) {
         SCOPED_TRACE(name);
         const std::string file = Draw(name, rows, 5);
-        const ProgramRun run = Start(MONSTER_CHECK, {file});
+        const ProgramRun run = Start(testing_support::kMonsterCheck, {file});
         for (const char* line :
              {// Up the left ladder, onto its top, along and up onto the white to strike down;
               // from the right over the other two weak spots.
@@ -200,7 +203,7 @@ TEST_F(MonsterTools, CheckMapMarksTheStances) {
     rows.insert(rows.begin(), std::string(rows[0].size(), '.'));
     const std::string fit = Draw("01 Fit 0.gif", rows, 5);
     const std::string map = (folder_ / "map.png").string();
-    const ProgramRun run = Start(MONSTER_CHECK, {"--map", map, fit});
+    const ProgramRun run = Start(testing_support::kMonsterCheck, {"--map", map, fit});
     ASSERT_EQ(run.status, 0) << run.err;
     const BitmapPtr picture(platform::LoadPicture(map));
     const game::MonsterSurvey survey = game::MonsterSurvey::FromFile(fit);
@@ -231,7 +234,7 @@ TEST_F(MonsterTools, CheckMapMarksTheStances) {
 }
 
 TEST_F(MonsterTools, CheckAndPreviewExplainThemselves) {
-    for (const char* program : {MONSTER_CHECK, MONSTER_PREVIEW}) {
+    for (const char* program : {testing_support::kMonsterCheck, testing_support::kMonsterPreview}) {
         SCOPED_TRACE(program);
         const ProgramRun help = Start(program, {"--help"});
         EXPECT_EQ(help.status, 0);
@@ -245,7 +248,8 @@ TEST_F(MonsterTools, CheckAndPreviewExplainThemselves) {
 TEST_F(MonsterTools, PreviewRefusesAPictureThatDoesNotLoad) {
     const std::string junk = (folder_ / "03 Junk 0.gif").string();
     std::ofstream(junk) << "not a picture";
-    const ProgramRun run = Start(MONSTER_PREVIEW, {junk, "-o", (folder_ / "out.gif").string()});
+    const ProgramRun run =
+        Start(testing_support::kMonsterPreview, {junk, "-o", (folder_ / "out.gif").string()});
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.errLines.size(), 1u) << run.err;
     EXPECT_EQ(run.errLines[0].rfind(junk + ": the picture does not load: ", 0), 0u);
@@ -276,16 +280,17 @@ Spread MonsterPixels(const platform::Bitmap& frame, const std::set<std::uint32_t
 
 TEST_F(MonsterTools, PreviewOfAShippedMonsterMovesFrameByFrame) {
     std::vector<fs::path> shipped;
-    for (const auto& entry : fs::directory_iterator(fs::path(CONTENT_DIR) / "Monsters"))
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(testing_support::kContentDir) / "Monsters"))
         shipped.push_back(entry.path());
     ASSERT_FALSE(shipped.empty());
     const fs::path monster = *std::min_element(shipped.begin(), shipped.end());
     const std::string out = (folder_ / "preview.gif").string();
     const int seconds = 2, step = 10;
-    const ProgramRun run =
-        Start(MONSTER_PREVIEW,
-              {monster.string(), "-o", out, "--seconds", std::to_string(seconds), "--step",
-               std::to_string(step), "--images", (fs::path(CONTENT_DIR) / "images").string()});
+    const ProgramRun run = Start(testing_support::kMonsterPreview,
+                                 {monster.string(), "-o", out, "--seconds", std::to_string(seconds),
+                                  "--step", std::to_string(step), "--images",
+                                  (fs::path(testing_support::kContentDir) / "images").string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("code 3 of 3"), std::string::npos) << "a progress line: " << run.err;
 

@@ -1,5 +1,6 @@
 // word-font run as a program: its arguments and their errors, a font made from a system font, and
 // texts rendered in a word font of known widths, wrapped or not, read back from the PNG.
+#include "TestPaths.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiOwner.h"
 #include "platform/pictures/GifWriter.h"
@@ -34,7 +35,9 @@ std::uint32_t GlyphColour(char c) {
 
 class WordFontTool : public testing_support::ProgramTest {
 protected:
-    ProgramRun Run(const std::vector<std::string>& args) { return Start(WORD_FONT, args); }
+    ProgramRun Run(const std::vector<std::string>& args) {
+        return Start(testing_support::kWordFont, args);
+    }
     std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
     // Writes the block font as blocks.gif and blocks.txt and returns its base path.

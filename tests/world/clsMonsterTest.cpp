@@ -1,4 +1,5 @@
 #include "HeadlessGame.h"
+#include "TestPaths.h"
 
 #include "platform/runtime/RuntimeError.h"
 #include "shell/Roster.h"
@@ -171,7 +172,8 @@ TEST_F(Monster, BodyMapTooLargeForMemoryIsRefusedBeforeItIsMade) {
 TEST_F(Monster, APictureStatingABodyMapTooLargeIsRefusedBeforeItIsDecoded) {
     // 28 bytes stating 16384 x 16384 pixels, its one image a clear code and an end: decoded,
     // such a file cost 40 seconds and 2.4 GB before the body map refused it.
-    std::filesystem::copy_file(TEST_FIXTURES_DIR "/pictures/states-16384-square.gif",
+    std::filesystem::copy_file(std::string(testing_support::kFixturesDir) +
+                                   "/pictures/states-16384-square.gif",
                                folder / "Monsters" / "01 Tiny 0.gif");
     Start();
     rusage before{};

@@ -1,5 +1,6 @@
 // Fonts that travel with the game: a folder's fonts, named through its fonts.conf (the one the
 // release ships), answer before the system's; what the folder cannot answer, the system does.
+#include "TestPaths.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/FontMatch.h"
 
@@ -46,7 +47,8 @@ protected:
     void ReleaseFonts() {
         if (!fs::exists(kLiberation / "LiberationSans-Bold.ttf"))
             GTEST_SKIP() << "fonts-liberation2 is not installed";
-        fs::copy_file(fs::path(SOURCE_DIR) / "packaging/fonts/fonts.conf", folder / "fonts.conf");
+        fs::copy_file(fs::path(testing_support::kSourceDir) / "packaging/fonts/fonts.conf",
+                      folder / "fonts.conf");
         for (const char* file : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"})
             fs::copy_file(kLiberation / file, folder / file);
     }
