@@ -111,14 +111,21 @@ press_key() {
 # as WIN_X, WIN_Y, WIN_W, WIN_H (the inside of the window, whatever frame a window manager
 # adds).
 game_window() {
-  WIN_ID=$(xdotool search --sync --onlyvisible --name '^Quillfern$' 2>/dev/null | tail -1)
-  [ -n "$WIN_ID" ] || fail "no game window"
-  read_window "$WIN_ID" || fail "cannot read the game window"
+  local until=$((SECONDS + 10))
+  while :; do
+    WIN_ID=$(xdotool search --onlyvisible --name '^Quillfern$' 2>/dev/null | tail -1)
+    [ -n "$WIN_ID" ] && read_window "$WIN_ID" && return 0
+    [ "$SECONDS" -lt "$until" ] || fail "no game window within 10 seconds"
+    sleep 0.1
+  done
 }
 
-# The place and size of a window, as game_window gives them; fails quietly when it is gone.
+# The place and size of a window, as game_window gives them; fails quietly when it is gone, or
+# when there is none (a switch between the full screen and a window unmaps it for a moment):
+# xwininfo without a window would wait for a click to choose one.
 read_window() {
   local info
+  [ -n "$1" ] || return 1
   info=$(xwininfo -id "$1" 2>/dev/null) || return 1
   WIN_X=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
   WIN_Y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
@@ -157,41 +164,51 @@ start_game() {
 # shows nothing within START_SECONDS (20), fails the test, with its error output if the file
 # is given.
 wait_for_frame() {
-  local errors=${1:-} tries=0 id middle
+  local errors=${1:-} seconds=${START_SECONDS:-20} id middle
+  local until=$((SECONDS + seconds))
   while :; do
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
       fail "the program ended before its first frame${errors:+: $(cat "$errors" 2>/dev/null)}"
     fi
     id=$(xdotool search --onlyvisible --name '^Quillfern$' 2>/dev/null | tail -1)
     if [ -n "$id" ] && read_window "$id"; then
-      middle=$(import -window root -crop "1x1+$((WIN_X + WIN_W / 2))+$((WIN_Y + WIN_H / 2))" \
-        -depth 8 rgb:- 2>/dev/null | od -An -tu1 | awk '{print $1 "," $2 "," $3}')
+      # The window's own picture, not the whole screen's: on a large desktop that is a fraction
+      # of the work, and a window not yet on the screen gives none.
+      middle=$(import -window "$id" -crop "1x1+$((WIN_W / 2))+$((WIN_H / 2))" -depth 8 rgb:- \
+        2>/dev/null | od -An -tu1 | awk '{print $1 "," $2 "," $3}')
       if [ -n "$middle" ] && [ "$middle" != "0,0,0" ]; then
         WIN_ID=$id
         return 0
       fi
     fi
-    tries=$((tries + 1))
-    [ "$tries" -lt $((${START_SECONDS:-20} * 10)) ] || fail "no frame within ${START_SECONDS:-20} seconds"
+    [ "$SECONDS" -lt "$until" ] || fail "no frame within $seconds seconds"
     sleep 0.1
   done
 }
 
 # Waits until the game's window is the given size (WxH) or, with "<WxH", smaller than it each way,
-# after a switch between the full screen and a window or a resize; then for a frame drawn at it.
+# after a switch between the full screen and a window or a resize, and has kept it for two looks
+# in a row (a switch may go through more than one step); then for a frame drawn at it.
 wait_for_window_size() {
-  local want=$1 tries=0
+  local want=$1 until=$((SECONDS + 10)) held=0 fits
   while :; do
+    fits=
     if read_window "$(xdotool search --onlyvisible --name '^Quillfern$' 2>/dev/null | tail -1)"; then
       if [ "${want#<}" != "$want" ]; then
         local most=${want#<}
-        [ "$WIN_W" -lt "${most%x*}" ] && [ "$WIN_H" -lt "${most#*x}" ] && break
+        [ "$WIN_W" -lt "${most%x*}" ] && [ "$WIN_H" -lt "${most#*x}" ] && fits=yes
       else
-        [ "${WIN_W}x$WIN_H" = "$want" ] && break
+        [ "${WIN_W}x$WIN_H" = "$want" ] && fits=yes
       fi
     fi
-    tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || fail "the window did not become $want within 10 seconds (${WIN_W:-?}x${WIN_H:-?})"
+    if [ -n "$fits" ]; then
+      held=$((held + 1))
+      [ "$held" -ge 2 ] && break
+    else
+      held=0
+    fi
+    [ "$SECONDS" -lt "$until" ] ||
+      fail "the window did not become $want within 10 seconds (${WIN_W:-?}x${WIN_H:-?})"
     sleep 0.1
   done
   wait_for_frame
@@ -200,7 +217,8 @@ wait_for_window_size() {
 # Waits up to the given seconds for a file to exist and be whole (a PNG up to its IEND chunk,
 # any other file no longer growing between two looks).
 wait_for_file() {
-  local file=$1 seconds=$2 tries=0 size= last=
+  local file=$1 seconds=$2 size= last=
+  local until=$((SECONDS + seconds))
   while :; do
     if [ -f "$file" ]; then
       case $file in
@@ -212,8 +230,7 @@ wait_for_file() {
         ;;
       esac
     fi
-    tries=$((tries + 1))
-    [ "$tries" -lt $((seconds * 10)) ] || fail "$file was not written within $seconds seconds"
+    [ "$SECONDS" -lt "$until" ] || fail "$file was not written within $seconds seconds"
     sleep 0.1
   done
 }
