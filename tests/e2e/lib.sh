@@ -107,13 +107,25 @@ press_key() {
   xdotool keyup "$1"
 }
 
-# The game's window (its caption is the game's name): id, and its place and size on the screen
+# The id of the game's window on the screen now (its caption is the game's name), if any.
+window_now() {
+  xdotool search --onlyvisible --name '^Quillfern$' 2>/dev/null | tail -1
+}
+
+# The colour of one pixel of a window, from its own picture, as "r,g,b"; nothing when the
+# window is not on the screen.
+window_pixel() {
+  import -window "$1" -crop "1x1+$2+$3" -depth 8 rgb:- 2>/dev/null | od -An -tu1 |
+    awk '{print $1 "," $2 "," $3}'
+}
+
+# The game's window: id, and its place and size on the screen
 # as WIN_X, WIN_Y, WIN_W, WIN_H (the inside of the window, whatever frame a window manager
 # adds).
 game_window() {
   local until=$((SECONDS + 10))
   while :; do
-    WIN_ID=$(xdotool search --onlyvisible --name '^Quillfern$' 2>/dev/null | tail -1)
+    WIN_ID=$(window_now)
     [ -n "$WIN_ID" ] && read_window "$WIN_ID" && return 0
     [ "$SECONDS" -lt "$until" ] || fail "no game window within 10 seconds"
     sleep 0.1
@@ -170,12 +182,11 @@ wait_for_frame() {
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
       fail "the program ended before its first frame${errors:+: $(cat "$errors" 2>/dev/null)}"
     fi
-    id=$(xdotool search --onlyvisible --name '^Quillfern$' 2>/dev/null | tail -1)
+    id=$(window_now)
     if [ -n "$id" ] && read_window "$id"; then
       # The window's own picture, not the whole screen's: on a large desktop that is a fraction
       # of the work, and a window not yet on the screen gives none.
-      middle=$(import -window "$id" -crop "1x1+$((WIN_W / 2))+$((WIN_H / 2))" -depth 8 rgb:- \
-        2>/dev/null | od -An -tu1 | awk '{print $1 "," $2 "," $3}')
+      middle=$(window_pixel "$id" $((WIN_W / 2)) $((WIN_H / 2)))
       if [ -n "$middle" ] && [ "$middle" != "0,0,0" ]; then
         WIN_ID=$id
         return 0
@@ -193,7 +204,7 @@ wait_for_window_size() {
   local want=$1 until=$((SECONDS + 10)) held=0 fits
   while :; do
     fits=
-    if read_window "$(xdotool search --onlyvisible --name '^Quillfern$' 2>/dev/null | tail -1)"; then
+    if read_window "$(window_now)"; then
       if [ "${want#<}" != "$want" ]; then
         local most=${want#<}
         [ "$WIN_W" -lt "${most%x*}" ] && [ "$WIN_H" -lt "${most#*x}" ] && fits=yes

@@ -89,8 +89,7 @@ for setup in "${setups[@]}"; do
     eval "$(xdotool getwindowgeometry --shell "$box")"
     # Until the box has drawn its face.
     for _ in $(seq 50); do
-      [ "$(import -window root -crop "1x1+$((X + 4))+$((Y + 4))" -depth 8 rgb:- 2>/dev/null |
-        od -An -tu1 | awk '{print $1 "," $2 "," $3}')" = "240,240,240" ] && break
+      [ "$(window_pixel "$box" 4 4)" = "240,240,240" ] && break
       sleep 0.1
     done
     kill -0 "$pid" 2>/dev/null || fail "$what: the program ended without waiting for the box"

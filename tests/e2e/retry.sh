@@ -46,8 +46,7 @@ grep -q "^01 Ember 0.gif,0"$'\r'"$" History.ini || fail "History.ini: $(cat -A H
 # The new run's window, once its first frame shows.
 for _ in $(seq 100); do
   kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended instead of starting a new run"
-  [ "$(xdotool search --onlyvisible --name '^Quillfern$' 2>/dev/null | tail -1)" != "$first_window" ] &&
-    break
+  [ "$(window_now)" != "$first_window" ] && break
   sleep 0.1
 done
 wait_for_frame
