@@ -176,7 +176,7 @@ start_game() {
 # shows nothing within START_SECONDS (20), fails the test, with its error output if the file
 # is given.
 wait_for_frame() {
-  local errors=${1:-} seconds=${START_SECONDS:-20} id middle
+  local errors=${1:-} seconds=${START_SECONDS:-20} id= middle=
   local until=$((SECONDS + seconds))
   while :; do
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
@@ -192,7 +192,12 @@ wait_for_frame() {
         return 0
       fi
     fi
-    [ "$SECONDS" -lt "$until" ] || fail "no frame within $seconds seconds"
+    if [ "$SECONDS" -ge "$until" ]; then
+      # What was seen last, and what the game said, for a failure that shows nothing else.
+      local seen="no window named Quillfern"
+      [ -n "$id" ] && seen="window $id, ${WIN_W:-?}x${WIN_H:-?}, its middle ${middle:-unreadable}"
+      fail "no frame within $seconds seconds ($seen)${errors:+; its error output: $(cat "$errors" 2>/dev/null)}"
+    fi
     sleep 0.1
   done
 }

@@ -261,7 +261,9 @@ TEST_F(SoundEffectsHeard, MSilencesTheWindAndTheEventsUntilPressedAgain) {
 }
 
 TEST_F(SoundEffectsHeard, TheVolumeScalesEverySound) {
-    // The same jump in the middle of the screen at each volume.
+    // The same jump in the middle of the screen at each volume, compared at its loudest: on a
+    // busy machine the mixer may fall behind the clock, so no fixed moment of the recording is
+    // the same moment of the jump in every run.
     const auto jumpAt = [&](const char* controls) {
         std::ofstream(folder / "Controls.ini") << controls;
         Install();
@@ -272,12 +274,14 @@ TEST_F(SoundEffectsHeard, TheVolumeScalesEverySound) {
         EventAtField(GameEvent::Jump, game::gFieldWidth / 2);
         FramesUntil(at + 0.4);
         const platform::SoundData heard = Heard();
-        return std::make_pair(LevelAt(heard, testing_support::ToneOf(GameEvent::Jump).hz, at + 0.1),
-                              heard);
+        const std::vector<Sounding> jumps =
+            Soundings(heard, testing_support::ToneOf(GameEvent::Jump).hz, 0.01);
+        return std::make_pair(jumps.size() == 1 ? jumps.front().peak : Level{}, heard);
     };
     const Level full = jumpAt("").first;
     const Level half = jumpAt("Volume=50\n").first;
     ASSERT_GT(full.left, 0.1);
+    ASSERT_GT(half.left, 0.01) << "the jump at half volume was not heard as one sound";
     EXPECT_NEAR(half.left / full.left, 0.5, 0.05);
     EXPECT_NEAR(half.right / full.right, 0.5, 0.05);
 
