@@ -307,11 +307,13 @@ constexpr std::size_t kUncachedFieldBytes = std::size_t{24} << 20;
 constexpr int kPrefetchRows = 8;
 
 // Copies the opaque runs of rows [sy, sy + rows) of a sprite, cut to the columns [lo, hi), into
-// the destination rows from out. Built twice, with AVX2 and without, and chosen once at load:
-// the runs are short, and wide moves inlined into this loop copy them faster than a call per run.
-__attribute__((target_clones("avx2", "default"))) void
-CopyRuns(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in, std::size_t inStride,
-         const SpriteRuns& runs, int sy, int rows, int lo, int hi, int width, bool prefetch) {
+// the destination rows from out. Built twice below, with AVX2 and without: the runs are short,
+// and wide moves inlined into this loop copy them faster than a call per run.
+__attribute__((always_inline)) inline void CopyRunsBody(std::uint32_t* out, std::size_t outStride,
+                                                        const std::uint32_t* in,
+                                                        std::size_t inStride,
+                                                        const SpriteRuns& runs, int sy, int rows,
+                                                        int lo, int hi, int width, bool prefetch) {
     const bool whole = lo == 0 && hi == width;
     for (int r = 0; r < rows; ++r, out += outStride, in += inStride) {
         if (prefetch && r + kPrefetchRows < rows) {
@@ -334,6 +336,34 @@ CopyRuns(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in, std
             for (int k = 0; k < e - b; ++k) o[k] = i[k];
         }
     }
+}
+
+using CopyRunsFunction = void (*)(std::uint32_t*, std::size_t, const std::uint32_t*, std::size_t,
+                                  const SpriteRuns&, int, int, int, int, int, bool);
+
+__attribute__((target("avx2"))) void CopyRunsAvx2(std::uint32_t* out, std::size_t outStride,
+                                                  const std::uint32_t* in, std::size_t inStride,
+                                                  const SpriteRuns& runs, int sy, int rows, int lo,
+                                                  int hi, int width, bool prefetch) {
+    CopyRunsBody(out, outStride, in, inStride, runs, sy, rows, lo, hi, width, prefetch);
+}
+
+void CopyRunsPlain(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in,
+                   std::size_t inStride, const SpriteRuns& runs, int sy, int rows, int lo, int hi,
+                   int width, bool prefetch) {
+    CopyRunsBody(out, outStride, in, inStride, runs, sy, rows, lo, hi, width, prefetch);
+}
+
+// The processor is asked once, at the first copy, and the answer kept in a pointer of our own
+// rather than chosen by the loader's indirect functions, which Windows does not have.
+void CopyRuns(std::uint32_t* out, std::size_t outStride, const std::uint32_t* in,
+              std::size_t inStride, const SpriteRuns& runs, int sy, int rows, int lo, int hi,
+              int width, bool prefetch) {
+    static const CopyRunsFunction chosen = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? CopyRunsAvx2 : CopyRunsPlain;
+    }();
+    chosen(out, outStride, in, inStride, runs, sy, rows, lo, hi, width, prefetch);
 }
 
 } // namespace
