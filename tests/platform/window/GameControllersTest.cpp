@@ -120,6 +120,9 @@ TEST(GameControllerMappingFile, APipeOrAMissingFileIsNamedAndPlayGoesOn) {
     // A fresh program for each case, not a fork of this one, where SDL may have started already.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string folder = testing::TempDir() + "mapping-file-" + std::to_string(::getpid());
+    // The death tests' own processes end before the clean-up below, so a folder of this name
+    // may be left from an earlier process that had this id: it is stale.
+    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string pipe = folder + "/pipe.txt";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
