@@ -32,9 +32,14 @@ sleep 0.1
 xdotool keyup z
 sleep 0.1
 xdotool keyup Down
-# One unit a frame, it sinks out of sight in about two seconds.
-sleep 4
-screenshot shot.png
+# One unit a frame, it sinks out of sight in about two seconds and the success picture follows;
+# on a busy machine the frames come later, so it is looked for over ten seconds.
+until=$((SECONDS + 10))
+while :; do
+  screenshot shot.png
+  [ "$(pixel shot.png 300 100)" = "10,200,200" ] || [ "$SECONDS" -ge "$until" ] && break
+  sleep 0.2
+done
 expect_pixel shot.png 300 100 "10,200,200" "success picture in the message panel"
 press_key Escape
 wait_for_exit "$pid" 2
