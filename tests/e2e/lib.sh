@@ -15,7 +15,9 @@ start_xvfb() {
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$fifo" >/dev/null 2>&1 &
+  # No reset when the last client leaves: a game started again at that moment would find no
+  # server to open and run unseen.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "$@" 3>"$fifo" >/dev/null 2>&1 &
   XVFB_PID=$!
   local number
   read -r -t 10 number <"$fifo" || fail "Xvfb did not start"
@@ -170,6 +172,17 @@ start_game() {
   wait_for_frame "$err"
 }
 
+# For a game that is alive but shows nothing: the windows on the screen, and where each of the
+# game's threads stands (when gdb is there to say it).
+describe_stuck_game() {
+  echo "windows on the screen:"
+  xwininfo -root -tree 2>&1 | sed -n '1,40p'
+  if command -v gdb >/dev/null; then
+    echo "the game's threads:"
+    gdb -batch -p "$GAME_PID" -ex 'thread apply all bt 30' 2>&1 | grep -E '^(Thread|#)' | head -150
+  fi
+}
+
 # Waits until the game's window is up and shows a frame: visible, and its middle no longer the
 # black of a window not yet drawn (the field's middle is sky or a monster, never black). From
 # then on the frame loop is running and sees the keys pressed. A program that ends first, or
@@ -196,6 +209,7 @@ wait_for_frame() {
       # What was seen last, and what the game said, for a failure that shows nothing else.
       local seen="no window named Quillfern"
       [ -n "$id" ] && seen="window $id, ${WIN_W:-?}x${WIN_H:-?}, its middle ${middle:-unreadable}"
+      describe_stuck_game >&2
       fail "no frame within $seconds seconds ($seen)${errors:+; its error output: $(cat "$errors" 2>/dev/null)}"
     fi
     sleep 0.1

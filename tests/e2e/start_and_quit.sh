@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real 1024 x 768 program in a real X server: it shows the play field with its white frame,
 # sky and ground, and ends with status 0 on Esc and on SIGTERM, saving History.ini both times;
-# when the display server itself goes away, it ends with status 1 and still saves.
+# when the display server itself goes away, it ends with status 1 and still saves; without one it
+# says so and ends.
 source "$(dirname "$0")/lib.sh"
 program=$1
 
@@ -47,4 +48,13 @@ status=$?
 [ "$status" -eq 1 ] || fail "display lost: exit status $status"
 [ -f History.ini ] || fail "display lost: History.ini was not saved"
 echo "display lost: ended with status 1, History.ini saved"
+
+# And with no display server at all, the game says so and ends, rather than run unseen.
+env -u WAYLAND_DISPLAY DISPLAY="$DISPLAY" ALSOFT_DRIVERS=null "$PROGRAM" 2>errors.txt &
+pid=$!
+wait_for_exit "$pid" 5
+status=$?
+[ "$status" -ne 0 ] || fail "no display: exit status 0"
+grep -q "Cannot open the display" errors.txt || fail "no display: no message, only: $(cat errors.txt)"
+echo "no display: ended with status $status, saying: $(grep -m1 "Cannot open" errors.txt)"
 echo "PASS"

@@ -71,6 +71,18 @@ void EnsureVideo() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw RuntimeError(kPlatformError,
                            std::string("Cannot open the display: ") + SDL_GetError());
+    // Mended: No display server answering. SDL then falls back to a driver that shows nothing,
+    // and the game would run unseen until killed; only a driver asked for by name may be unseen.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") &&
+        (asked == nullptr || std::string(asked).find(driver) == std::string::npos)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        const char* display = std::getenv("DISPLAY");
+        throw RuntimeError(kPlatformError,
+                           std::string("Cannot open the display: no display server answered") +
+                               (display ? std::string(" at DISPLAY ") + display : std::string()));
+    }
     State().videoStarted = true;
 }
 
