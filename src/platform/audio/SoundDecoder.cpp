@@ -1,14 +1,13 @@
 #include "platform/audio/SoundDecoder.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/system/RegularFile.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -49,22 +48,17 @@ struct SoundDecoder::MemoryFile {
 };
 
 std::unique_ptr<SoundDecoder> SoundDecoder::OpenFile(const std::string& path, int& error) {
-    // Missing and unreadable files, and folders, are told apart from files of a strange kind.
     // Mended: Pipes and devices. Opening a FIFO waits for a writer, and a device may wait for
     // anything: only a regular file is opened, and without waiting, in case the name was
     // swapped for something else between the look and the opening.
-    struct stat status {};
-    int fd = -1;
-    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        ::fcntl(fd, F_SETFL, 0) != 0) {
-        if (fd >= 0) ::close(fd);
+    OpenedFile opened = OpenRegularFile(path);
+    if (!opened.file) {
         error = BASS_ERROR_FILEOPEN;
         return nullptr;
     }
     std::unique_ptr<SoundDecoder> decoder(new SoundDecoder);
-    decoder->fd_ = fd;
+    const int fd = ::fileno(opened.file.get());
+    decoder->opened_ = std::move(opened.file);
     SF_INFO info{};
     SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
     return Finish(std::move(decoder), file, info.samplerate, info.channels, info.frames, error);
@@ -104,7 +98,6 @@ std::unique_ptr<SoundDecoder> SoundDecoder::Finish(std::unique_ptr<SoundDecoder>
 
 SoundDecoder::~SoundDecoder() {
     if (file_ != nullptr) sf_close(file_);
-    if (fd_ >= 0) ::close(fd_);
 }
 
 std::size_t SoundDecoder::Read(std::int16_t* out, std::size_t frames) {

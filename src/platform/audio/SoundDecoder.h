@@ -4,6 +4,8 @@
 // libsndfile (SoundDecoder.cpp).
 #pragma once
 
+#include "platform/system/RegularFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -50,7 +52,7 @@ private:
 
     sf_private_tag* file_ = nullptr;
     std::unique_ptr<MemoryFile> memory_;
-    int fd_ = -1;
+    FilePtr opened_; // the file a file's decoder reads, closed after the decoder
     int rate_ = 0;
     int channels_ = 0;
     std::int64_t frames_ = 0;

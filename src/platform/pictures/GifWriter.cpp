@@ -1,15 +1,13 @@
 #include "platform/pictures/GifWriter.h"
 
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/FileSystem.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <system_error>
 #include <unordered_map>
@@ -104,8 +102,7 @@ std::unique_ptr<ColorMapObject, FreeColourMap> ColourMap(const std::vector<std::
 }
 
 [[noreturn]] void FailWriting(const std::string& path, int gifError) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    RemoveFile(path);
     const char* why = GifErrorString(gifError);
     Fail("Cannot write " + Quoted(path) + ": " + (why != nullptr ? why : "unknown GIF error"));
 }
@@ -119,13 +116,13 @@ void CheckSize(const Bitmap& bitmap, const std::string& path) {
 
 std::unique_ptr<GifFileType, CloseGif> OpenGif(const std::string& path) {
     // Opened here rather than by giflib, which would make the file readable by its owner only.
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int descriptor = OpenForWriting(path, NewFile::Replace);
     if (descriptor < 0)
         Fail("Cannot create " + Quoted(path) + ": " + std::generic_category().message(errno));
     int error = 0;
     std::unique_ptr<GifFileType, CloseGif> file(EGifOpenFileHandle(descriptor, &error));
     if (!file) {
-        ::close(descriptor);
+        CloseFile(descriptor);
         FailWriting(path, error);
     }
     return file;
@@ -183,8 +180,7 @@ AnimatedGifWriter::~AnimatedGifWriter() {
     if (!state_->file) return;
     // An animation left unfinished is no animation: its part-written file goes.
     state_->file.reset();
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
+    RemoveFile(path_);
 }
 
 void AnimatedGifWriter::Begin(const Bitmap& first) {
@@ -252,8 +248,7 @@ void AnimatedGifWriter::Add(const Bitmap& frame) {
         }
     } catch (...) {
         state_->file.reset();
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
+        RemoveFile(path_);
         throw;
     }
     ++frames_;

@@ -2,11 +2,11 @@
 #include "platform/pictures/PngWriter.h"
 
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/FileSystem.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -41,8 +41,7 @@ void Write(void* context, void* data, int size) {
 }
 
 [[noreturn]] void Fail(const std::string& path, const std::string& why) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    RemoveFile(path);
     throw RuntimeError(kPlatformError, "Cannot write '" + path + "': " + why);
 }
 
@@ -76,7 +75,7 @@ void SavePng(const Bitmap& bitmap, const std::string& path, long transparent) {
         rgba[i * 4 + 3] =
             transparent >= 0 && pixel == static_cast<std::uint32_t>(transparent) ? 0 : 255;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = OpenFileForWriting(path, NewFile::Replace);
     if (file == nullptr) CannotCreate(path);
     WriteRgba(file, rgba, bitmap.width, bitmap.height, path);
 }
@@ -90,7 +89,8 @@ bool SaveNewPng(const std::vector<std::uint32_t>& pixels, int width, int height,
         rgba[i * 4 + 2] = static_cast<std::uint8_t>(pixels[i]);
         rgba[i * 4 + 3] = 255;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wbx"); // never over a file that is there
+    std::FILE* file =
+        OpenFileForWriting(path, NewFile::Exclusive); // never over a file that is there
     if (file == nullptr) {
         if (errno == EEXIST) return false;
         CannotCreate(path);

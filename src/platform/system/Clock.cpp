@@ -90,10 +90,6 @@ std::uint32_t timeGetTime() {
 void Sleep(std::uint32_t milliseconds) {
     CurrentClock().Sleep(milliseconds);
 }
-// Chosen: Timer resolution. Linux sleeps are already fine-grained; there is nothing to raise.
-unsigned timeBeginPeriod(unsigned) {
-    return 0;
-}
 TimePoint Now() {
     return CurrentClock().Now();
 }

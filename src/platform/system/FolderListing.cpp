@@ -1,5 +1,8 @@
 #include "platform/system/FolderListing.h"
 
+#include "platform/system/FileSystem.h"
+#include "platform/system/ProgramFolder.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -25,9 +28,9 @@ std::vector<FolderEntry> ListFolder(const std::string& folder) {
     namespace fs = std::filesystem;
     std::vector<std::pair<std::string, bool>> names;
     std::error_code error;
-    fs::directory_iterator it(folder, error);
+    fs::directory_iterator it(FilePath(folder), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = PathText(it->path().filename());
         if (name.empty() || name.front() == '.') continue;
         std::error_code kindError;
         const bool isFolder = it->is_directory(kindError);
@@ -44,12 +47,12 @@ std::vector<FolderEntry> ListFolder(const std::string& folder) {
     std::vector<FolderEntry> entries;
     entries.reserve(names.size());
     for (const auto& [name, isFolder] : names)
-        entries.push_back(FolderEntry{(fs::path(folder) / name).string(), isFolder});
+        entries.push_back(FolderEntry{JoinPath(folder, name), isFolder});
     return entries;
 }
 
 std::string BareName(const std::string& path) {
-    const auto slash = path.find_last_of('/');
+    const auto slash = path.find_last_of(kPathSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

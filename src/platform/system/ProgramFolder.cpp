@@ -1,7 +1,6 @@
 #include "platform/system/ProgramFolder.h"
 
-#include <filesystem>
-#include <system_error>
+#include "platform/system/FileSystem.h"
 
 namespace platform {
 
@@ -18,14 +17,11 @@ void SetProgramFolder(const std::string& folder) {
 
 std::string ProgramFolder() {
     if (!Override().empty()) return Override();
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return std::filesystem::current_path().string();
-    return exe.parent_path().string();
+    return RunningProgramFolder();
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
-    return (std::filesystem::path(folder) / name).string();
+    return PathText(FilePath(folder) / FilePath(name));
 }
 
 } // namespace platform

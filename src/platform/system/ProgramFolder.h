@@ -1,6 +1,6 @@
 // The folder of the running executable: the game finds images/, Monsters/ and History.ini there,
 // so a copy of the program in any folder beside those runs from that folder.
-// Covers: App.Path. Behind it: /proc/self/exe.
+// Covers: App.Path. Behind it: /proc/self/exe on Linux, GetModuleFileNameW on Windows.
 #pragma once
 
 #include <string>
@@ -8,6 +8,8 @@
 namespace platform {
 
 std::string ProgramFolder();
+// The running executable's own folder, whatever SetProgramFolder says.
+std::string RunningProgramFolder();
 
 // Tests run the game from a folder of their own; an empty path goes back to the real one.
 void SetProgramFolder(const std::string& folder);

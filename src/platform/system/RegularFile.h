@@ -1,7 +1,8 @@
 // Opening the files that players, shared monsters and shared settings bring, for reading, without
 // waiting on a name that is no file at all.
 // Covers: the reading side of Open for the game's files and the tools' inputs. Behind it: POSIX
-// stat, open without waiting, fstat and fdopen.
+// stat, open without waiting, fstat and fdopen on Linux; the wide-character stat and open on
+// Windows.
 #pragma once
 
 #include <cstdint>

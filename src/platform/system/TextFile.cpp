@@ -1,15 +1,13 @@
 #include "platform/system/TextFile.h"
 
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/RegularFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -54,8 +52,7 @@ int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = path + ".new-";
         for (int i = 0; i < 8; ++i) temporary += kLetters[letter(pick)];
-        // O_EXCL with O_CREAT also refuses a link of that name, wherever it points.
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd = OpenForWriting(temporary, NewFile::Exclusive);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -67,8 +64,8 @@ std::string ReplaceProblem(const std::string& path) {
     std::string temporary;
     const int fd = CreateTemporaryBeside(path, temporary);
     if (fd < 0) return std::strerror(errno);
-    ::close(fd);
-    ::unlink(temporary.c_str());
+    CloseFile(fd);
+    RemoveFile(temporary);
     return "";
 }
 
@@ -77,7 +74,7 @@ void ReplaceFile(const std::string& path, const std::string& content) {
     // path (never a fixed name that another file may already have), removed on any failure.
     std::string temporary;
     const auto fail = [&](const std::string& what, int code) {
-        if (!temporary.empty()) ::unlink(temporary.c_str());
+        if (!temporary.empty()) RemoveFile(temporary);
         throw RuntimeError(kPlatformError,
                            "Cannot write '" + path + "': " + what + ": " + std::strerror(code));
     };
@@ -87,25 +84,14 @@ void ReplaceFile(const std::string& path, const std::string& content) {
         temporary.clear(); // not ours: never remove a file we did not make
         fail("cannot create a file beside it", code);
     }
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int code = errno;
-            ::close(fd);
-            fail("writing failed", code);
-        }
-        written += static_cast<std::size_t>(n);
-    }
     // The data must be on the disk before the rename makes it the file.
-    if (::fsync(fd) != 0) {
+    if (!WriteAll(fd, content) || !SyncToDisk(fd)) {
         const int code = errno;
-        ::close(fd);
+        CloseFile(fd);
         fail("writing failed", code);
     }
-    if (::close(fd) != 0) fail("writing failed", errno);
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) fail("cannot replace it", errno);
+    if (!CloseFile(fd)) fail("writing failed", errno);
+    if (!RenameOver(temporary, path)) fail("cannot replace it", errno);
 }
 
 } // namespace platform

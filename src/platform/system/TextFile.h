@@ -1,6 +1,6 @@
 // Reading and writing the game's small text files.
-// Covers: Open, Line Input and Print for the game's text files. Behind them: stdio and
-// POSIX rename and fsync for the safe save.
+// Covers: Open, Line Input and Print for the game's text files. Behind them: stdio, and the
+// file system's writing, syncing and renaming for the safe save.
 #pragma once
 
 #include <optional>

@@ -1,16 +1,19 @@
 // The player's own folders for a game installed where the player may not write: data (saved
 // progress) and configuration, as the desktop's base-directory rules place them.
 // Covers: nothing of the original (which kept everything beside the program). Behind it: the
-// XDG environment variables, HOME and the password database, and POSIX access().
+// XDG environment variables, HOME and the password database, and POSIX access() on Linux; the
+// roaming application data folder and a trial file on Windows.
 #pragma once
 
 #include <string>
 
 namespace platform {
 
-// $XDG_DATA_HOME/<game>, else ~/.local/share/<game>; empty when no home can be found.
+// $XDG_DATA_HOME/<game>, else ~/.local/share/<game>; empty when no home can be found. On
+// Windows %APPDATA%\<game>.
 std::string UserDataFolder(const std::string& game);
-// $XDG_CONFIG_HOME/<game>, else ~/.config/<game>; empty when no home can be found.
+// $XDG_CONFIG_HOME/<game>, else ~/.config/<game>; empty when no home can be found. On
+// Windows the same folder as the data.
 std::string UserConfigFolder(const std::string& game);
 
 // Whether this process may create and replace files in the folder (false when it is missing).

@@ -1,6 +1,7 @@
 #include "platform/window/Screen.h"
 
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/Environment.h"
 
 #include <SDL.h>
 
@@ -66,8 +67,7 @@ void EnsureVideo() {
     // Chosen: No session bus. Without one (a bare X server) SDL's input-method support would
     // start a bus daemon of its own, which costs start-up time and outlives nothing useful: tell
     // the bus library there is none. An existing session bus is left as it is.
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    SetEnvironmentDefault("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw RuntimeError(kPlatformError,
                            std::string("Cannot open the display: ") + SDL_GetError());

@@ -1,0 +1,10 @@
+#include "platform/system/Clock.h"
+
+namespace platform {
+
+// Chosen: Timer resolution. Linux sleeps are already fine-grained; there is nothing to raise.
+unsigned timeBeginPeriod(unsigned) {
+    return 0;
+}
+
+} // namespace platform

@@ -1,0 +1,11 @@
+#include "platform/system/Environment.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+void SetEnvironmentDefault(const char* name, const char* value) {
+    ::setenv(name, value, 0);
+}
+
+} // namespace platform
