@@ -61,6 +61,31 @@ FontFace* FontFace::Open(const std::string& file, int index) {
     return store.faces.emplace(std::move(key), std::move(opened)).first->second.get();
 }
 
+std::vector<FaceSummary> FontFace::Describe(const std::string& file) {
+    std::vector<FaceSummary> faces;
+    FaceStore& store = Store();
+    if (!store.library || OpenRegularFile(file).file == nullptr) return faces;
+    for (FT_Long index = 0, count = 1; index < count && index < 256; ++index) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(store.library.get(), file.c_str(), index, &face) != 0) break;
+        count = face->num_faces;
+        if (FT_IS_SCALABLE(face) && face->units_per_EM > 0 && face->family_name != nullptr) {
+            const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+            if (os2 != nullptr && os2->version == 0xFFFF) os2 = nullptr;
+            FaceSummary summary;
+            summary.index = static_cast<int>(index);
+            summary.family = face->family_name;
+            summary.bold = os2 != nullptr ? os2->usWeightClass >= 600
+                                          : (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+            summary.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+            summary.fixedPitch = FT_IS_FIXED_WIDTH(face);
+            faces.push_back(std::move(summary));
+        }
+        FT_Done_Face(face);
+    }
+    return faces;
+}
+
 FontFace::FontFace(FT_FaceRec_* face, std::string file) : face_(face), file_(std::move(file)) {
     unitsPerEm_ = face->units_per_EM;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));

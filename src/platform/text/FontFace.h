@@ -7,13 +7,27 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct FT_FaceRec_;
 
 namespace platform {
 
+// One face of a font file as a search sees it.
+struct FaceSummary {
+    int index = 0;
+    std::string family;
+    bool bold = false;
+    bool italic = false;
+    bool fixedPitch = false;
+};
+
 class FontFace {
 public:
+    // The scalable faces of a font file, each looked at and closed again: for a search that
+    // looks through many files and opens one. Empty for a file that is no font.
+    static std::vector<FaceSummary> Describe(const std::string& file);
+
     // The face at `index` in `file`, or nullptr when FreeType cannot open it or it has no
     // outlines (outlines are what lets any size, slant and rotation be drawn). The face lives
     // until the process ends.

@@ -1,6 +1,8 @@
-// Finding the installed face that stands in for a Windows font description. fontconfig does
-// the choosing: its metric aliases turn the Windows core faces into their metric-compatible
+// Finding the installed face that stands in for a Windows font description. On Linux fontconfig
+// does the choosing: its metric aliases turn the Windows core faces into their metric-compatible
 // Liberation twins ("Arial" bold is Liberation Sans Bold), so texts keep their Windows widths.
+// On Windows the search is our own, through the same folder, its fonts.conf's aliases and then
+// the system's font folders.
 #pragma once
 
 #include "platform/gdi/Gdi.h"
