@@ -13,6 +13,7 @@
 #include "platform/pictures/GifWriter.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Environment.h"
 #include "shell/HeadlessSession.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
@@ -228,9 +229,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     // No window and no sound card: the preview draws off screen.
-    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ::setenv("ALSOFT_DRIVERS", "null", 0);
+    platform::SetEnvironmentDefault("SDL_VIDEODRIVER", "dummy");
+    platform::SetEnvironmentDefault("SDL_AUDIODRIVER", "dummy");
+    platform::SetEnvironmentDefault("ALSOFT_DRIVERS", "null");
     try {
         return Run(options);
     } catch (const platform::RuntimeError& error) {

@@ -11,6 +11,7 @@
 // ends with status 1 when a file could not be played.
 #include "platform/audio/Audio.h"
 #include "platform/runtime/PrintableText.h"
+#include "platform/system/StopRequests.h"
 #include "platform/window/MessageBox.h"
 #include "sound/kelBassSound.h"
 #include "sound/kelBassSounds.h"
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <signal.h>
 #include <string>
 #include <vector>
 
@@ -29,35 +29,9 @@ namespace {
 
 bool gStop = false;
 
-sigset_t StopSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    return signals;
-}
-
-// Chosen: Stopping sound-play. Ctrl+C and SIGTERM are held back from every thread (the audio
-// library's own start with the mask of the thread that makes them) and taken by the main thread
-// as it waits between progress lines: no handler runs anywhere, so none can be lost on a thread
-// of the library's. Once stopped the signals are let through, and a second one ends the program
-// the hard way.
-void HoldStopSignals() {
-    const sigset_t stops = StopSignals();
-    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
-}
-
-// Waits a moment for a stop signal.
+// Waits a moment for Ctrl+C or a request to end.
 void WaitForStop(std::chrono::milliseconds time) {
-    const sigset_t stops = StopSignals();
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time);
-    const timespec wait{static_cast<time_t>(seconds.count()),
-                        static_cast<long>(std::chrono::nanoseconds(time - seconds).count())};
-    const int signal = sigtimedwait(&stops, nullptr, &wait);
-    if (signal == SIGINT || signal == SIGTERM) {
-        gStop = true;
-        pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
-    }
+    if (platform::WaitForStopRequest(time)) gStop = true;
 }
 
 struct Options {
@@ -174,7 +148,7 @@ int main(int argc, char** argv) {
                      "  F: percent faster (+100 twice, -100 half), N: plays of a sample at once\n");
         return 2;
     }
-    HoldStopSignals();
+    platform::HoldStopRequests();
     // The class's failures are message boxes in the game; the text is on stderr already, and a
     // terminal tool pops up no box.
     platform::SetMessageBoxHandler([](const std::string&, const std::string&) {});

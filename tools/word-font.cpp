@@ -11,6 +11,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/pictures/PngWriter.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/Environment.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // No window is needed: the fonts are measured and drawn off screen.
-    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    platform::SetEnvironmentDefault("SDL_VIDEODRIVER", "dummy");
     try {
         if (command == "make") return Make(argc, argv);
         if (command == "render") return Render(argc, argv);

@@ -143,9 +143,7 @@ game::HookAnswer Additions::AfterFrame() {
     game::frmMain& form = game::FrmMain();
     if (keyboard->KeyDown('M')) sounds_.ToggleMute();
     if (keyboard->KeyDown(vk::F12)) {
-        const std::time_t now = std::time(nullptr);
-        std::tm when{};
-        localtime_r(&now, &when);
+        const std::tm when = platform::LocalTime(std::time(nullptr));
         // Added: Notices. A shot that found no room is said on the screen too, where the player
         // looks.
         if (!shots_.Take(form.picMain.Image(), home_.WriteFolder(), when))

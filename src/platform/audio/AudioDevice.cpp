@@ -28,8 +28,8 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenDefault(std::uint32_t rate) {
 
 AudioDevice::~AudioDevice() {
     alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context_);
-    alcCloseDevice(device_);
+    alcDestroyContext(static_cast<ALCcontext*>(context_));
+    alcCloseDevice(static_cast<ALCdevice*>(device_));
 }
 
 } // namespace platform

@@ -7,9 +7,6 @@
 #include <cstdint>
 #include <memory>
 
-struct ALCdevice_struct;
-struct ALCcontext_struct;
-
 namespace platform {
 
 class AudioDevice {
@@ -22,10 +19,10 @@ public:
     AudioDevice& operator=(const AudioDevice&) = delete;
 
 private:
-    AudioDevice(ALCdevice_struct* device, ALCcontext_struct* context)
-        : device_(device), context_(context) {}
-    ALCdevice_struct* device_;
-    ALCcontext_struct* context_;
+    // OpenAL's ALCdevice and ALCcontext, whose struct names differ between its versions.
+    AudioDevice(void* device, void* context) : device_(device), context_(context) {}
+    void* device_;
+    void* context_;
 };
 
 } // namespace platform

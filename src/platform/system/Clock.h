@@ -2,11 +2,12 @@
 // paces itself with, the sleep it waits with, and the present date and time that time-outs are
 // compared with. Tests swap in a manual clock and step it by hand.
 // Covers: timeGetTime, Sleep, timeBeginPeriod and Now. Behind them: std::chrono and the C++
-// library's sleep.
+// library's sleep; the local time of day from the C library (localtime_r, localtime_s).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 namespace platform {
@@ -83,5 +84,8 @@ std::uint32_t timeGetTime();
 void Sleep(std::uint32_t milliseconds);
 unsigned timeBeginPeriod(unsigned period);
 TimePoint Now();
+
+// The calendar date and time of day of a moment, in the player's time zone.
+std::tm LocalTime(std::time_t when);
 
 } // namespace platform

@@ -7,4 +7,10 @@ unsigned timeBeginPeriod(unsigned) {
     return 0;
 }
 
+std::tm LocalTime(std::time_t when) {
+    std::tm local{};
+    ::localtime_r(&when, &local);
+    return local;
+}
+
 } // namespace platform

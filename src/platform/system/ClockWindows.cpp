@@ -12,4 +12,10 @@ unsigned timeBeginPeriod(unsigned period) {
     return ::timeBeginPeriod(period);
 }
 
+std::tm LocalTime(std::time_t when) {
+    std::tm local{};
+    ::localtime_s(&local, &when);
+    return local;
+}
+
 } // namespace platform
