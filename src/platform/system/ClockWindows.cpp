@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// Windows sleeps to its timer's tick, 15.6 ms unless a program asks for finer: the game asks
-// for 1 ms, as the original did, so that its 20 ms frames keep their pace.
+// Chosen: Timer resolution. Windows sleeps to its timer's tick, 15.6 ms unless a program asks for
+// finer: the game asks for 1 ms, as the original did, so that its 20 ms frames keep their pace.
 unsigned timeBeginPeriod(unsigned period) {
     return ::timeBeginPeriod(period);
 }

@@ -14,6 +14,8 @@ namespace platform {
 
 namespace {
 
+// Chosen: File names on Windows. The game's names are UTF-8 text on both systems; here they
+// become the UTF-16 of the wide-character calls, a byte that is no part of UTF-8 as U+FFFD.
 std::wstring Wide(const std::string& text) {
     std::wstring out;
     out.reserve(text.size());

@@ -21,7 +21,7 @@ sigset_t StopSignals() {
 
 } // namespace
 
-// Chosen: Stopping a tool. Ctrl+C and SIGTERM are held back from every thread (the audio
+// Chosen: Stopping sound-play. Ctrl+C and SIGTERM are held back from every thread (the audio
 // library's own start with the mask of the thread that makes them) and taken by the main thread
 // as it waits between steps: no handler runs anywhere, so none can be lost on a thread of the
 // library's. Once stopped the signals are let through, and a second one ends the program the

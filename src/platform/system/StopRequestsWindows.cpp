@@ -12,7 +12,8 @@ namespace {
 std::atomic<int> gRequests{0};
 HANDLE gRequested = nullptr;
 
-// Windows calls this on a thread of its own for Ctrl+C, Ctrl+Break and the console's closing.
+// Chosen: Stopping sound-play. Windows calls this on a thread of its own for Ctrl+C, Ctrl+Break
+// and the console's closing; the first request sets the event the tool waits on.
 BOOL WINAPI OnControl(DWORD) {
     if (gRequests.fetch_add(1) > 0) std::_Exit(1); // the second: the hard way
     ::SetEvent(gRequested);
