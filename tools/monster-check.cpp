@@ -17,6 +17,7 @@
 #include "platform/pictures/PngWriter.h"
 #include "platform/runtime/PrintableText.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/Text.h"
 #include "routeplay/RouteTrial.h"
 #include "shell/HeadlessSession.h"
@@ -317,10 +318,13 @@ void WriteMap(const MonsterSurvey& survey, const std::string& path) {
 // OUT.png becomes OUT-<name>.png.
 std::string MapPath(const std::string& out, const std::string& file, bool several) {
     if (!several) return out;
-    const std::filesystem::path path(out);
-    const std::string stem = std::filesystem::path(file).stem().string();
-    return (path.parent_path() / (path.stem().string() + "-" + stem + path.extension().string()))
-        .string();
+    const std::filesystem::path path = platform::FilePath(out);
+    const std::filesystem::path stem = platform::FilePath(file).stem();
+    std::filesystem::path name = path.stem();
+    name += "-";
+    name += stem;
+    name += path.extension();
+    return platform::PathText(path.parent_path() / name);
 }
 
 // Plays each side's routes in a headless game of its own and sets the side's timing from its
@@ -329,7 +333,7 @@ std::string MeasureTiming(const std::string& file, const std::string& images,
                           MonsterSurvey& survey) {
     game::HeadlessSession session("monster-check");
     std::error_code error;
-    std::filesystem::copy(images, session.Folder() / "images",
+    std::filesystem::copy(platform::FilePath(images), session.Folder() / "images",
                           std::filesystem::copy_options::recursive, error);
     if (error) return "cannot copy the game's images from '" + images + "': " + error.message();
     routes::RouteTrial trial(session);

@@ -14,6 +14,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Environment.h"
+#include "platform/system/FileSystem.h"
 #include "shell/HeadlessSession.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
@@ -134,7 +135,7 @@ int Run(const Options& options) {
     for (const std::string& problem : survey.Problems())
         std::fprintf(stderr, "%s\n", problem.c_str());
     if (!survey.NameOk() || !survey.PictureOk()) return 1;
-    if (!fs::is_directory(options.images)) {
+    if (!fs::is_directory(platform::FilePath(options.images))) {
         std::fprintf(stderr, "monster-preview: '%s' is not the game's images folder (--images)\n",
                      options.images.c_str());
         return 1;
@@ -150,8 +151,10 @@ int Run(const Options& options) {
 
     // A program folder of the preview's own: the game's images and the one monster.
     game::HeadlessSession session("monster-preview");
-    fs::copy(options.images, session.Folder() / "images", fs::copy_options::recursive);
-    fs::copy_file(options.file, session.Folder() / "Monsters" / fs::path(options.file).filename());
+    fs::copy(platform::FilePath(options.images), session.Folder() / "images",
+             fs::copy_options::recursive);
+    fs::copy_file(platform::FilePath(options.file),
+                  session.Folder() / "Monsters" / platform::FilePath(options.file).filename());
     session.Start(width, height);
     session.Frame(); // the play form is laid out and the monster loaded
     game::frmMain& form = game::FrmMain();

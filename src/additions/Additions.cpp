@@ -4,6 +4,7 @@
 #include "input/clsKeyboard.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/TextFile.h"
 #include "platform/window/GameControllers.h"
@@ -80,7 +81,7 @@ std::string ControlsPath(const std::string& programFolder, const std::string& co
         if (folder.empty()) continue;
         const std::string path = platform::JoinPath(folder, "Controls.ini");
         std::error_code error;
-        if (std::filesystem::is_regular_file(path, error)) return path;
+        if (std::filesystem::is_regular_file(platform::FilePath(path), error)) return path;
     }
     return {};
 }

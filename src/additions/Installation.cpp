@@ -1,5 +1,6 @@
 #include "additions/Installation.h"
 
+#include "platform/system/FileSystem.h"
 #include "platform/system/FolderListing.h"
 #include "platform/system/ProgramFolder.h"
 
@@ -13,17 +14,17 @@ namespace {
 
 bool HasPictures(const std::string& folder) {
     std::error_code error;
-    return std::filesystem::is_directory(platform::JoinPath(folder, "images"), error);
+    return std::filesystem::is_directory(platform::FilePath(platform::JoinPath(folder, "images")),
+                                         error);
 }
 
 } // namespace
 
 Installation FindInstallation(const std::string& programFolder) {
     if (HasPictures(programFolder)) return {programFolder, false};
-    const std::string shared =
-        (std::filesystem::path(programFolder) / ".." / "share" / "games" / "brontide")
-            .lexically_normal()
-            .string();
+    const std::string shared = platform::PathText(
+        (platform::FilePath(programFolder) / ".." / "share" / "games" / "brontide")
+            .lexically_normal());
     if (HasPictures(shared)) return {shared, true};
     return {programFolder, false};
 }

@@ -1,6 +1,7 @@
 #include "additions/ProgressHome.h"
 
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/UserFolders.h"
 
@@ -28,7 +29,7 @@ std::string ProgressHome::ReadPath() const {
     if (!InDataFolder()) return platform::JoinPath(programFolder_, kHistory);
     const std::string kept = platform::JoinPath(dataFolder_, kHistory);
     std::error_code error;
-    if (shared_ || std::filesystem::exists(kept, error)) return kept;
+    if (shared_ || std::filesystem::exists(platform::FilePath(kept), error)) return kept;
     return platform::JoinPath(programFolder_, kHistory);
 }
 
@@ -46,7 +47,7 @@ void ProgressHome::MakeWriteFolder() const {
     // Mended: A progress folder that cannot be made. Its cause was dropped and the save then
     // said only "No such file or directory": the save fails with the real cause.
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(platform::FilePath(folder), error);
     if (error)
         throw platform::RuntimeError(platform::kPlatformError,
                                      "Cannot write '" + WritePath() +

@@ -2,6 +2,7 @@
 
 #include "platform/pictures/PngWriter.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/ProgramFolder.h"
 
 #include <cstdio>
@@ -95,7 +96,7 @@ void Screenshots::Write() {
 std::string Screenshots::Save(const Shot& shot) const {
     const std::string folder = platform::JoinPath(shot.folder, "Screenshots");
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(platform::FilePath(folder), error);
     if (error) {
         std::fprintf(stderr, "Cannot save the screenshot: cannot make the folder '%s': %s\n",
                      folder.c_str(), error.message().c_str());

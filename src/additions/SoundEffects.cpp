@@ -3,6 +3,7 @@
 #include "data/clsFiles.h"
 #include "platform/audio/Audio.h"
 #include "platform/runtime/PrintableText.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/window/MessageBox.h"
 #include "world/GameHooks.h"
@@ -51,7 +52,7 @@ static_assert(InEventOrder());
 
 bool IsFolder(const std::string& path) {
     std::error_code error;
-    return std::filesystem::is_directory(path, error);
+    return std::filesystem::is_directory(platform::FilePath(path), error);
 }
 
 // Why a sound could not be loaded, in the player's words.
@@ -70,7 +71,8 @@ std::string Reason(int code) {
 
 // A file of a set by its path within the set's folder.
 std::string NameIn(const std::string& folder, const std::string& file) {
-    const std::string inside = std::filesystem::path(file).lexically_relative(folder).string();
+    const std::string inside =
+        platform::PathText(platform::FilePath(file).lexically_relative(platform::FilePath(folder)));
     return platform::PrintableText(inside.empty() || inside.rfind("..", 0) == 0 ? file : inside);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/system/ExitGuard.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/window/KeyboardState.h"
 #include "platform/window/MessageBox.h"
@@ -36,7 +37,7 @@ fs::path MakeUniqueFolder(const std::string& prefix) {
         if (error) break;
     }
     throw platform::RuntimeError(platform::kPlatformError,
-                                 "Cannot make a folder in " + temp.string() +
+                                 "Cannot make a folder in " + platform::PathText(temp) +
                                      (error ? ": " + error.message() : ""));
 }
 
@@ -45,7 +46,7 @@ fs::path MakeUniqueFolder(const std::string& prefix) {
 HeadlessSession::HeadlessSession(const std::string& pFolderPrefix)
     : folder_(MakeUniqueFolder(pFolderPrefix)) {
     EmptyFolder();
-    platform::SetProgramFolder(folder_.string());
+    platform::SetProgramFolder(platform::PathText(folder_));
     platform::SetClock(&clock_);
     platform::SetMessageBoxHandler(
         [this](const std::string& text, const std::string&) { boxes_.push_back(text); });

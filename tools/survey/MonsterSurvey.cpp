@@ -5,6 +5,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/pictures/PictureLoader.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/FileSystem.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -83,7 +84,7 @@ std::string MonsterSurvey::MoveCodeMeaning(std::int32_t pCode) {
 MonsterSurvey MonsterSurvey::FromFile(const std::string& pPath) {
     MonsterSurvey survey;
     survey.fileName_ = pPath;
-    const std::string bare = std::filesystem::path(pPath).filename().string();
+    const std::string bare = platform::PathText(platform::FilePath(pPath).filename());
     try {
         survey.name_ = ParseMonsterFileName(bare);
         survey.nameOk_ = true;

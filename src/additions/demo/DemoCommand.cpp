@@ -3,6 +3,7 @@
 #include "additions/demo/DemoGame.h"
 #include "platform/runtime/PrintableText.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/FolderListing.h"
 #include "platform/system/RegularFile.h"
 #include "platform/system/TextFile.h"
@@ -26,11 +27,11 @@ constexpr std::uintmax_t kMaxDemoBytes = 64u << 20;
 bool SameFile(const std::string& a, const std::string& b) {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (fs::equivalent(a, b, error)) return true;
+    if (fs::equivalent(platform::FilePath(a), platform::FilePath(b), error)) return true;
     // Either may not exist yet: the two names then must not lead to the same place.
-    const fs::path left = fs::weakly_canonical(fs::absolute(a, error), error);
+    const fs::path left = fs::weakly_canonical(fs::absolute(platform::FilePath(a), error), error);
     if (error) return false;
-    const fs::path right = fs::weakly_canonical(fs::absolute(b, error), error);
+    const fs::path right = fs::weakly_canonical(fs::absolute(platform::FilePath(b), error), error);
     return !error && left == right;
 }
 
@@ -44,14 +45,14 @@ std::string CannotRecord(const std::string& path, Additions& added) {
     // existing file that is not an earlier demo (a picture, History.ini by another name).
     if (path.empty()) return "the file name is empty";
     std::error_code error;
-    if (fs::is_directory(path, error)) return "it is a folder";
-    const fs::path parent = fs::path(path).parent_path();
-    const std::string folder = parent.empty() ? "." : parent.string();
-    if (!fs::is_directory(folder, error)) return "there is no folder " + folder;
+    if (fs::is_directory(platform::FilePath(path), error)) return "it is a folder";
+    const fs::path parent = platform::FilePath(path).parent_path();
+    const std::string folder = parent.empty() ? "." : platform::PathText(parent);
+    if (!fs::is_directory(platform::FilePath(folder), error)) return "there is no folder " + folder;
     if (!platform::FolderWritable(folder)) return "the folder " + folder + " cannot be written";
     for (const std::string& own : added.OwnFiles())
         if (SameFile(path, own)) return "it is the game's own " + platform::BareName(own);
-    if (fs::exists(fs::symlink_status(path, error))) {
+    if (fs::exists(fs::symlink_status(platform::FilePath(path), error))) {
         const platform::OpenedFile opened = platform::OpenRegularFile(path);
         if (!opened.file) return opened.why;
         // An earlier demo starts with the demo's first word and a space.
@@ -81,8 +82,10 @@ bool LargerThanDesktop(std::int32_t width, std::int32_t height) {
 
 DemoFile ReadDemoFile(const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) return {std::nullopt, "there is no such file"};
-    if (!std::filesystem::is_regular_file(path, error)) return {std::nullopt, "it is not a file"};
+    if (!std::filesystem::exists(platform::FilePath(path), error))
+        return {std::nullopt, "there is no such file"};
+    if (!std::filesystem::is_regular_file(platform::FilePath(path), error))
+        return {std::nullopt, "it is not a file"};
     const platform::WholeFile whole = platform::ReadWholeFile(path, kMaxDemoBytes);
     if (whole.outcome == platform::WholeFile::Outcome::TooLarge)
         return {std::nullopt, "it is too large to be a demo"};

@@ -2,6 +2,7 @@
 
 #include "additions/demo/DemoGame.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/TextFile.h"
 #include "platform/window/KeyboardState.h"
 #include "world/GameHooks.h"
@@ -25,7 +26,7 @@ std::string TemporaryHistoryPath() {
     char name[48];
     std::snprintf(name, sizeof name, "brontide-demo-%08x%08x.ini", static_cast<unsigned>(entropy()),
                   static_cast<unsigned>(entropy()));
-    return (std::filesystem::temp_directory_path() / name).string();
+    return platform::PathText(std::filesystem::temp_directory_path() / name);
 }
 
 std::vector<std::uint64_t> FramesOfEachTry(const Demo& demo) {
@@ -55,7 +56,7 @@ DemoPlayer::~DemoPlayer() {
     platform::SetClock(outerClock_);
     if (!historyPath_.empty()) {
         std::error_code ignored;
-        std::filesystem::remove(historyPath_, ignored);
+        std::filesystem::remove(platform::FilePath(historyPath_), ignored);
     }
 }
 
@@ -87,7 +88,8 @@ std::uint64_t DemoPlayer::StartSeed(std::uint64_t pDrawn) {
         platform::ReplaceFile(historyPath_, content);
     } catch (const std::filesystem::filesystem_error& error) {
         // The library may not say which folder it tried: TMPDIR names it.
-        const std::string folder = error.path1().empty() ? "" : " " + error.path1().string();
+        const std::string folder =
+            error.path1().empty() ? "" : " " + platform::PathText(error.path1());
         failed_ = "there is no temporary folder" + folder +
                   " for its History.ini (TMPDIR): " + error.code().message();
     } catch (const platform::RuntimeError& error) {
