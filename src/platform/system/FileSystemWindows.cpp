@@ -20,8 +20,9 @@ std::wstring Wide(const std::string& text) {
     std::wstring out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        char32_t code = 0;
-        const std::size_t length = DecodeUtf8(text, i, code);
+        char32_t code = static_cast<unsigned char>(text[i]);
+        // DecodeUtf8 reads the sequences of two bytes and more; ASCII is itself.
+        const std::size_t length = code < 0x80 ? 1 : DecodeUtf8(text, i, code);
         if (length == 0) {
             code = 0xFFFD;
             i += 1;
