@@ -21,6 +21,7 @@
 #include "platform/text/Text.h"
 #include "routeplay/RouteTrial.h"
 #include "shell/HeadlessSession.h"
+#include "survey/ImagesFolder.h"
 #include "survey/MonsterSurvey.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ void Usage(std::FILE* out) {
                  "Map colours: grey body, green grip, yellow flesh, lime grip and flesh, red\n"
                  "red, white weak spots, purple dark (drawn, not solid), black see-through;\n"
                  "cyan stances, magenta overhangs, orange outlines round pockets.\n",
-                 GAME_IMAGES_DIR);
+                 game::DefaultImagesFolder(GAME_IMAGES_DIR).c_str());
 }
 
 // File names, and the names and messages made of them, may hold bytes that would drive the
@@ -358,7 +359,7 @@ std::string MeasureTiming(const std::string& file, const std::string& images,
 int main(int argc, char** argv) {
     std::string mapPath;
     bool timing = false;
-    std::string images = GAME_IMAGES_DIR;
+    std::string images = game::DefaultImagesFolder(GAME_IMAGES_DIR);
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -18,6 +18,7 @@
 #include "shell/HeadlessSession.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
+#include "survey/ImagesFolder.h"
 #include "survey/MonsterSurvey.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ void Usage(std::FILE* out) {
                  "  --step N        one GIF frame every N game frames of 20 ms (default 5)\n"
                  "  --images DIR    the game's images folder (default %s)\n"
                  "  --help          show this text\n",
-                 GAME_IMAGES_DIR);
+                 game::DefaultImagesFolder(GAME_IMAGES_DIR).c_str());
 }
 
 using BitmapPtr = platform::GdiPtr<platform::Bitmap>;
@@ -117,7 +118,7 @@ void CentreViewOnMonster() {
 }
 
 struct Options {
-    std::string file, out, images = GAME_IMAGES_DIR;
+    std::string file, out, images = game::DefaultImagesFolder(GAME_IMAGES_DIR);
     int seconds = 4, step = 5;
 };
 

@@ -24,6 +24,7 @@
 #include "shell/HeadlessSession.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
+#include "survey/ImagesFolder.h"
 #include "world/ColourRole.h"
 #include "world/GameHooks.h"
 #include "world/clsMan.h"
@@ -52,7 +53,7 @@ struct Options {
     bool intoRed = false;
     int weakSpots = 3;
     int after = 200;
-    std::string images = GAME_IMAGES_DIR;
+    std::string images = game::DefaultImagesFolder(GAME_IMAGES_DIR);
     std::string monsters, out;
 };
 

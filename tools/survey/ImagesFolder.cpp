@@ -1,0 +1,21 @@
+#include "survey/ImagesFolder.h"
+
+#include "platform/system/FileSystem.h"
+#include "platform/system/ProgramFolder.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace game {
+
+std::string DefaultImagesFolder(const std::string& built) {
+    std::error_code error;
+    if (std::filesystem::is_directory(platform::FilePath(built), error)) return built;
+    const std::string beside = platform::PathText(
+        (platform::FilePath(platform::RunningProgramFolder()).parent_path() / "images")
+            .lexically_normal());
+    if (std::filesystem::is_directory(platform::FilePath(beside), error)) return beside;
+    return built;
+}
+
+} // namespace game
