@@ -3,6 +3,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/system/FolderListing.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/system/UserFolders.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -21,7 +22,8 @@ bool HasPictures(const std::string& folder) {
 } // namespace
 
 Installation FindInstallation(const std::string& programFolder) {
-    if (HasPictures(programFolder)) return {programFolder, false};
+    if (HasPictures(programFolder))
+        return {programFolder, platform::SharedProgramFolder(programFolder)};
     const std::string shared = platform::PathText(
         (platform::FilePath(programFolder) / ".." / "share" / "games" / "brontide")
             .lexically_normal());

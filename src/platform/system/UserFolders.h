@@ -16,6 +16,11 @@ std::string UserDataFolder(const std::string& game);
 // Windows the same folder as the data.
 std::string UserConfigFolder(const std::string& game);
 
+// Whether a program folder is where the system installs programs for every user: under Program
+// Files on Windows, whose installer puts the game there. Never on Linux, where the installed
+// layout itself says so (the game's files under share/games).
+bool SharedProgramFolder(const std::string& folder);
+
 // Whether this process may create and replace files in the folder (false when it is missing).
 bool FolderWritable(const std::string& folder);
 

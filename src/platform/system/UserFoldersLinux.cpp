@@ -40,6 +40,10 @@ std::string UserConfigFolder(const std::string& game) {
     return base.empty() ? base : JoinPath(base, game);
 }
 
+bool SharedProgramFolder(const std::string&) {
+    return false;
+}
+
 bool FolderWritable(const std::string& folder) {
     // As the effective user: a game run under another user id (or a test acting as one) is
     // judged by what it may really do.

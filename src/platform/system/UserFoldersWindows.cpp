@@ -15,14 +15,27 @@ namespace platform {
 
 namespace {
 
+std::string KnownFolder(const KNOWNFOLDERID& id) {
+    PWSTR path = nullptr;
+    std::string folder;
+    if (::SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path) == S_OK)
+        folder = PathText(std::filesystem::path(path));
+    ::CoTaskMemFree(path);
+    return folder;
+}
+
+// The path as Windows compares names: separators alike, letters in one case, no dots.
+std::wstring Comparable(const std::string& path) {
+    std::wstring text = FilePath(path).lexically_normal().make_preferred().native();
+    ::CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+    while (!text.empty() && text.back() == L'\\') text.pop_back();
+    return text;
+}
+
 // Chosen: The player's folder on Windows. Progress and settings share one folder under the
 // roaming application data (%APPDATA%\brontide), where Windows programs keep them.
 std::string RoamingFolder() {
-    PWSTR path = nullptr;
-    std::string folder;
-    if (::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &path) == S_OK)
-        folder = PathText(std::filesystem::path(path));
-    ::CoTaskMemFree(path);
+    std::string folder = KnownFolder(FOLDERID_RoamingAppData);
     if (folder.empty())
         if (const wchar_t* variable = ::_wgetenv(L"APPDATA"); variable != nullptr && *variable)
             folder = PathText(std::filesystem::path(variable));
@@ -38,6 +51,21 @@ std::string UserDataFolder(const std::string& game) {
 
 std::string UserConfigFolder(const std::string& game) {
     return UserDataFolder(game);
+}
+
+// Chosen: The installed copy on Windows. A program folder inside Program Files (either of them)
+// is the installer's: it keeps the player's files in %APPDATA%\brontide, writable or not.
+bool SharedProgramFolder(const std::string& folder) {
+    const std::wstring inside = Comparable(folder);
+    for (const KNOWNFOLDERID* id : {&FOLDERID_ProgramFiles, &FOLDERID_ProgramFilesX86}) {
+        const std::string programs = KnownFolder(*id);
+        if (programs.empty()) continue;
+        const std::wstring root = Comparable(programs);
+        if (inside.size() > root.size() && inside.compare(0, root.size(), root) == 0 &&
+            inside[root.size()] == L'\\')
+            return true;
+    }
+    return false;
 }
 
 bool FolderWritable(const std::string& folder) {
