@@ -4,7 +4,8 @@
 ; both programs and an uninstaller. The player's progress, keys, screenshots and own monsters
 ; and sounds live in %APPDATA%\brontide (the game puts them there when it may not write beside
 ; itself): the uninstaller leaves them alone.
-Unicode true
+; A 64-bit installer for the 64-bit game: it also runs where Windows' 32-bit layer is missing.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
