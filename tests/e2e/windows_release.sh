@@ -6,15 +6,22 @@
 # - the installer, run silently: the installed program starts, keeps its progress in
 #   %APPDATA%\brontide and none under Program Files, and the uninstaller removes the program and
 #   keeps the progress.
-# Arguments: the zip, the installer, the Linux build's brontide_1024x768.
+# Arguments: the Windows Release build folder (packed here with scripts/package --windows), the
+# Linux build's brontide_1024x768.
 source "$(dirname "$0")/lib.sh"
-zip=$(realpath "$1")
-setup=$(realpath "$2")
-linux_program=$(realpath "$3")
+windows_build=$(realpath "$1")
+linux_program=$(realpath "$2")
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 
 start_xvfb 1024x768
 make_program_folder "$linux_program"
 cd "$WORK" || fail "no work folder"
+mapfile -t release < <("$repo/scripts/package" --windows --build-dir "$windows_build" --output "$WORK/dist")
+[ ${#release[@]} -ge 2 ] || fail "scripts/package --windows made no release"
+zip=${release[-2]}
+setup=${release[-1]}
+[ -f "$zip" ] && [ -f "$setup" ] || fail "scripts/package --windows made no zip and installer"
+echo "packed: $(basename "$zip") ($(du -h "$zip" | cut -f1)), $(basename "$setup") ($(du -h "$setup" | cut -f1))"
 # Under Wine there is no sound device (its sound drivers are left out): the game plays silently,
 # as on a Linux machine without one.
 export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="winealsa.drv,winepulse.drv,wineoss.drv=d"
