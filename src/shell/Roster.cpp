@@ -71,7 +71,7 @@ void LoadRoster() {
     std::vector<std::size_t> recordLine; // the line each record came from
     // Chosen: A missing `History.ini` is a first run: every monster is undefeated.
     // Added: The progress home. The hooks say where History.ini is read from.
-    if (auto read = platform::ReadLines(Hooks().HistoryReadPath())) lines = std::move(*read);
+    if (auto read = platform::ReadAnsiLines(Hooks().HistoryReadPath())) lines = std::move(*read);
     for (std::size_t l = 0; l < lines.size(); ++l) {
         HistoryRecord record;
         if (!ParseHistoryLine(lines[l], record)) continue;
@@ -143,7 +143,7 @@ std::optional<platform::RuntimeError> TrySaveRoster() {
         Hooks().BeforeHistoryWrite();
         // Chosen: Saving `History.ini` replaces it whole or not at all: on failure the old
         // progress stays as it was.
-        platform::ReplaceFile(path, RosterText());
+        platform::ReplaceAnsiFile(path, RosterText());
     } catch (const platform::RuntimeError& error) {
         // Chosen: The unsaved-progress message. It says what was lost, why, and where the game
         // keeps its progress, so that a player whose game folder is not theirs to write knows

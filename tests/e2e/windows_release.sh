@@ -2,7 +2,9 @@
 # The Windows release under Wine, in a Wine prefix of the test's own, as a player takes it:
 # - the zip, unpacked: its 1024 x 768 program draws the first frame as the Linux program draws it
 #   for the same folder, keys reach it, Esc ends it with status 0 and History.ini written beside
-#   it, in CR LF lines; Controls.ini beside it is read (Quit moved to Q);
+#   it, in CR LF lines; Controls.ini beside it is read (Quit moved to Q); a History.ini in the
+#   original's Windows-1252 keeps its counts and is written back so (a name outside the code page
+#   in UTF-8);
 # - the installer, run silently: the installed program starts, keeps its progress in
 #   %APPDATA%\brontide and none under Program Files, and the uninstaller removes the program and
 #   keeps the progress.
@@ -73,15 +75,23 @@ grep -q "^01 Target 0.gif,0"$'\r'"$" "$release/History.ini" ||
   fail "zip: History.ini is not as on Linux: $(cat -A "$release/History.ini")"
 echo "zip: the first frame as on Linux; Esc ended it with status 0, History.ini written"
 
-echo "zip: Controls.ini"
+echo "zip: Controls.ini, and History.ini as the original wrote it"
 printf 'Quit=Q\r\n' >"$release/Controls.ini"
+# Names as the disk holds them (UTF-16 on Windows, UTF-8 here under Wine): one in Windows-1252,
+# which the original wrote in that code page, and one outside it.
+convert -size 80x1 xc:white "$release/Monsters/02 Dr"$'\xC3\xA4'"che 0.gif"
+convert -size 80x1 xc:white "$release/Monsters/03 "$'\xCE\xA9'"mega 0.gif"
+printf '01 Target 0.gif,2\r\n02 Dr\xE4che 0.gif,4\r\n' >"$release/History.ini"
 start_windows_game "$release" brontide_1024x768.exe
 press_key Escape # no longer Quit
 sleep 0.5
 kill -0 "$GAME_PID" 2>/dev/null || fail "Esc ended the game although Controls.ini moved Quit to Q"
 press_key q
 wait_for_exit "$GAME_PID" 10 || fail "Q did not end the game"
-echo "zip: Controls.ini read, Q quit"
+expected=$(printf '01 Target 0.gif,2\r\n02 Dr\xE4che 0.gif,4\r\n03 \xCE\xA9mega 0.gif,0\r\n')
+[ "$(cat "$release/History.ini")" = "$expected" ] ||
+  fail "History.ini did not keep the original's counts and code page: $(od -c "$release/History.ini" | head)"
+echo "zip: Controls.ini read, Q quit; History.ini's Windows-1252 name kept its count and code page"
 
 echo "installer"
 wine "$setup" /S || fail "the installer failed"

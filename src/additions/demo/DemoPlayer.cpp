@@ -85,7 +85,7 @@ std::uint64_t DemoPlayer::StartSeed(std::uint64_t pDrawn) {
     // the game going another way than the recording; now what failed is said, and the game ends.
     try {
         if (historyPath_.empty()) historyPath_ = TemporaryHistoryPath();
-        platform::ReplaceFile(historyPath_, content);
+        platform::ReplaceAnsiFile(historyPath_, content);
     } catch (const std::filesystem::filesystem_error& error) {
         // The library may not say which folder it tried: TMPDIR names it.
         const std::string folder =

@@ -26,4 +26,12 @@ constexpr char32_t Cp1252ToUnicode(unsigned char byte) {
 // UTF-8 sequence is taken as a Windows-1252 byte, so text already in the code page passes as is.
 std::string Utf8ToCp1252(std::string_view text);
 
+// A line of one of the game's own text files as the original wrote it on Windows, in the code
+// page, made UTF-8. A line that is valid UTF-8 already (written so because it names a character
+// the code page lacks) is kept as it is.
+std::string AnsiLineToUtf8(std::string_view line);
+// The other way: a UTF-8 line in the code page when every character of it is there, so that the
+// original reads it; else as it is (UTF-8, as on Linux).
+std::string Utf8LineToAnsi(std::string_view line);
+
 } // namespace platform

@@ -25,18 +25,6 @@ int OpenForWriting(const std::string& path, NewFile how) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
 }
 
-std::FILE* OpenFileForWriting(const std::string& path, NewFile how) {
-    const int descriptor = OpenForWriting(path, how);
-    if (descriptor < 0) return nullptr;
-    std::FILE* file = ::fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        const int code = errno;
-        CloseFile(descriptor);
-        errno = code;
-    }
-    return file;
-}
-
 bool WriteAll(int descriptor, const std::string& bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {

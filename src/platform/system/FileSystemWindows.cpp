@@ -40,24 +40,6 @@ std::wstring Wide(const std::string& text) {
     return out;
 }
 
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // A surrogate without its other half (Windows allows them in names) becomes U+FFFD.
 std::string Narrow(const std::wstring& text) {
     std::string out;
@@ -112,18 +94,6 @@ int OpenForWriting(const std::string& path, NewFile how) {
     const int flags = _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT |
                       (how == NewFile::Exclusive ? _O_EXCL : _O_TRUNC);
     return ::_wopen(Wide(path).c_str(), flags, _S_IREAD | _S_IWRITE);
-}
-
-std::FILE* OpenFileForWriting(const std::string& path, NewFile how) {
-    const int descriptor = OpenForWriting(path, how);
-    if (descriptor < 0) return nullptr;
-    std::FILE* file = ::_fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        const int code = errno;
-        CloseFile(descriptor);
-        errno = code;
-    }
-    return file;
 }
 
 bool WriteAll(int descriptor, const std::string& bytes) {

@@ -18,6 +18,16 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path);
 // The lines of a text, split the same way.
 std::vector<std::string> SplitLines(std::string_view content);
 
+// The lines of one of the game's own text files (History.ini) as Line Input reads them, or
+// nothing when the file does not exist. On Windows the original wrote it in the ANSI code page
+// (Windows-1252), which becomes UTF-8 here line by line (a line in UTF-8 stays as it is); on
+// Linux the bytes are the file names' own and pass unchanged.
+std::optional<std::vector<std::string>> ReadAnsiLines(const std::string& path);
+// Replaces such a file's content as Print writes it: on Windows each line in the ANSI code page
+// where every character of it is there (as the original reads it), else in UTF-8; unchanged on
+// Linux. Fails as ReplaceFile does.
+void ReplaceAnsiFile(const std::string& path, const std::string& content);
+
 // Replaces the file's content: written to a temporary file beside it, then renamed over it, so
 // an interrupted write never leaves a half-written file. Throws RuntimeError naming the file
 // and the reason; the old file is then untouched.

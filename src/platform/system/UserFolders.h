@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -15,6 +16,10 @@ std::string UserDataFolder(const std::string& game);
 // $XDG_CONFIG_HOME/<game>, else ~/.config/<game>; empty when no home can be found. On
 // Windows the same folder as the data.
 std::string UserConfigFolder(const std::string& game);
+
+// The folders the system keeps fonts in, for a search of its own: on Windows its Fonts folder
+// and the player's own font folder. None on Linux, where fontconfig knows them.
+std::vector<std::string> SystemFontFolders();
 
 // Whether a program folder is where the system installs programs for every user: under Program
 // Files on Windows, whose installer puts the game there. Never on Linux, where the installed

@@ -40,6 +40,10 @@ std::string UserConfigFolder(const std::string& game) {
     return base.empty() ? base : JoinPath(base, game);
 }
 
+std::vector<std::string> SystemFontFolders() {
+    return {};
+}
+
 bool SharedProgramFolder(const std::string&) {
     return false;
 }

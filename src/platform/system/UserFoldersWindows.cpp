@@ -68,6 +68,21 @@ bool SharedProgramFolder(const std::string& folder) {
     return false;
 }
 
+std::vector<std::string> SystemFontFolders() {
+    std::vector<std::string> folders;
+    std::string fonts = KnownFolder(FOLDERID_Fonts);
+    if (fonts.empty()) {
+        wchar_t windows[MAX_PATH] = {};
+        const UINT length = ::GetWindowsDirectoryW(windows, MAX_PATH);
+        if (length > 0 && length < MAX_PATH)
+            fonts = JoinPath(PathText(std::filesystem::path(windows)), "Fonts");
+    }
+    if (!fonts.empty()) folders.push_back(fonts);
+    const std::string local = KnownFolder(FOLDERID_LocalAppData);
+    if (!local.empty()) folders.push_back(JoinPath(local, "Microsoft\\Windows\\Fonts"));
+    return folders;
+}
+
 bool FolderWritable(const std::string& folder) {
     // Windows decides by the folder's access list, which no quick look reads in full: a file is
     // made there and removed.

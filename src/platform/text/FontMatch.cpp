@@ -1,6 +1,8 @@
 #include "platform/text/FontMatch.h"
 
+#include "platform/runtime/RuntimeError.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/text/FontFace.h"
 #include "platform/text/FontRequest.h"
 
 #include <algorithm>
@@ -22,6 +24,35 @@ FontRequest RequestOf(const LOGFONTA& logFont) {
     request.italic = logFont.lfItalic != 0;
     request.fixed = (logFont.lfPitchAndFamily & 3) == kFixedPitch;
     return request;
+}
+
+FontMatch FontMatcher::Match(const LOGFONTA& logFont) {
+    const FontRequest request = RequestOf(logFont);
+    if (auto found = cache_.find(request); found != cache_.end()) return found->second;
+    const bool knownFixed =
+        std::find(kFixedFaces.begin(), kFixedFaces.end(), request.name) != kFixedFaces.end();
+    FontFace* face = nullptr;
+    // Every step asks the folder first and the system second, so that a folder without a
+    // fixed-pitch face does not answer a fixed-pitch request with a proportional one.
+    if (request.fixed || knownFixed) {
+        if (knownFixed) face = Search({request.name, "monospace"}, request, true);
+        if (face == nullptr) face = Search({"monospace"}, request, true);
+    }
+    if (face == nullptr && !request.name.empty())
+        face = Search({request.name, "sans-serif"}, request, false);
+    if (face == nullptr) face = Search({"sans-serif"}, request, false);
+    if (face == nullptr)
+        throw RuntimeError(kPlatformError, "No scalable font is installed to draw text with.");
+
+    FontMatch match;
+    match.face = face;
+    match.embolden = request.bold && !face->IsBold();
+    match.oblique = request.italic && !face->IsItalic();
+    // A game names a handful of fonts; the bound only guards against a caller inventing names
+    // forever.
+    if (cache_.size() >= 256) cache_.clear();
+    cache_.emplace(request, match);
+    return match;
 }
 
 FontMatch MatchFont(const LOGFONTA& logFont) {

@@ -7,8 +7,12 @@
 
 #include "platform/gdi/Gdi.h"
 
+#include "platform/text/FontRequest.h"
+
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -36,8 +40,15 @@ public:
     FontMatch Match(const LOGFONTA& logFont);
 
 private:
+    // The face of the first of these families (or of a family standing in for one) that the
+    // folder has, else the system; nearest to the request's bold and italic, and of fixed pitch
+    // when `mustBeFixed`. nullptr when neither has one. Each system's own search.
+    FontFace* Search(const std::vector<std::string>& families, const FontRequest& request,
+                     bool mustBeFixed);
+
     class Impl;
     std::unique_ptr<Impl> impl_;
+    std::map<FontRequest, FontMatch> cache_;
 };
 
 // Chosen: Font matching. By face name, weight (600 and above is bold), italic and fixed pitch.

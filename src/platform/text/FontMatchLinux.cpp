@@ -21,8 +21,6 @@ namespace platform {
 
 namespace {
 
-using Request = FontRequest;
-
 struct ConfigCloser {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
 };
@@ -57,47 +55,13 @@ class FontMatcher::Impl {
 public:
     explicit Impl(const std::string& fontsFolder) : folder_(FolderConfig(fontsFolder)) {}
 
-    FontMatch Match(const Request& request) {
-        if (auto found = cache_.find(request); found != cache_.end()) return found->second;
-        FontMatch match = Find(request);
-        // A game names a handful of fonts; the bound only guards against a caller inventing
-        // names forever.
-        if (cache_.size() >= 256) cache_.clear();
-        cache_.emplace(request, match);
-        return match;
+    FontFace* Search(const std::vector<std::string>& families, const FontRequest& request,
+                     bool mustBeFixed) {
+        return EachConfig(
+            [&](FcConfig* config) { return Query(config, families, request, mustBeFixed); });
     }
 
 private:
-    FontMatch Find(const Request& request) {
-        const bool knownFixed =
-            std::find(kFixedFaces.begin(), kFixedFaces.end(), request.name) != kFixedFaces.end();
-        FontFace* face = nullptr;
-        // Every step asks the folder first and the system second, so that a folder without a
-        // fixed-pitch face does not answer a fixed-pitch request with a proportional one.
-        if (request.fixed || knownFixed)
-            face = EachConfig([&](FcConfig* config) {
-                FontFace* fixed = nullptr;
-                if (knownFixed)
-                    fixed = Query(config, {request.name.c_str(), "monospace"}, request, true);
-                return fixed != nullptr ? fixed : Query(config, {"monospace"}, request, true);
-            });
-        if (face == nullptr && !request.name.empty())
-            face = EachConfig([&](FcConfig* config) {
-                return Query(config, {request.name.c_str(), "sans-serif"}, request, false);
-            });
-        if (face == nullptr)
-            face = EachConfig(
-                [&](FcConfig* config) { return Query(config, {"sans-serif"}, request, false); });
-        if (face == nullptr)
-            throw RuntimeError(kPlatformError, "No scalable font is installed to draw text with.");
-
-        FontMatch match;
-        match.face = face;
-        match.embolden = request.bold && !face->IsBold();
-        match.oblique = request.italic && !face->IsItalic();
-        return match;
-    }
-
     // The first face `query` finds in the folder's configuration, then in the system's. The
     // system's is read only when needed: a machine with no fontconfig set-up at all then warns
     // about nothing while the folder serves.
@@ -110,12 +74,13 @@ private:
 
     // The best face for these families, or nullptr when fontconfig finds nothing usable (or
     // nothing of fixed pitch when `mustBeFixed`).
-    static FontFace* Query(FcConfig* config, std::initializer_list<const char*> families,
-                           const Request& request, bool mustBeFixed) {
+    static FontFace* Query(FcConfig* config, const std::vector<std::string>& families,
+                           const FontRequest& request, bool mustBeFixed) {
         Pattern pattern(FcPatternCreate());
         if (!pattern) return nullptr;
-        for (const char* family : families)
-            FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+        for (const std::string& family : families)
+            FcPatternAddString(pattern.get(), FC_FAMILY,
+                               reinterpret_cast<const FcChar8*>(family.c_str()));
         FcPatternAddInteger(pattern.get(), FC_WEIGHT,
                             request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pattern.get(), FC_SLANT,
@@ -138,7 +103,6 @@ private:
 
     Config folder_;
     Config system_;
-    std::map<Request, FontMatch> cache_;
 };
 
 FontMatcher::FontMatcher(const std::string& fontsFolder)
@@ -146,8 +110,9 @@ FontMatcher::FontMatcher(const std::string& fontsFolder)
 
 FontMatcher::~FontMatcher() = default;
 
-FontMatch FontMatcher::Match(const LOGFONTA& logFont) {
-    return impl_->Match(RequestOf(logFont));
+FontFace* FontMatcher::Search(const std::vector<std::string>& families, const FontRequest& request,
+                              bool mustBeFixed) {
+    return impl_->Search(families, request, mustBeFixed);
 }
 
 } // namespace platform

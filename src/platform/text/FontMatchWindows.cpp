@@ -4,6 +4,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/RegularFile.h"
+#include "platform/system/UserFolders.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/FontRequest.h"
 
@@ -14,11 +15,6 @@
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <windows.h>
-
-#include <knownfolders.h>
-#include <shlobj.h>
 
 namespace platform {
 
@@ -78,29 +74,11 @@ void ReadAliases(FontSource& source, const std::string& file) {
     }
 }
 
-std::string KnownFolder(const KNOWNFOLDERID& id) {
-    PWSTR path = nullptr;
-    std::string folder;
-    if (::SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path) == S_OK)
-        folder = PathText(std::filesystem::path(path));
-    ::CoTaskMemFree(path);
-    return folder;
-}
-
 // Chosen: The system's fonts on Windows. Those of the Fonts folder and of the player's own
 // font folder; the generic names go to the faces every Windows has.
 FontSource SystemFonts() {
     FontSource source;
-    std::string fonts = KnownFolder(FOLDERID_Fonts);
-    if (fonts.empty()) {
-        wchar_t windows[MAX_PATH] = {};
-        const UINT length = ::GetWindowsDirectoryW(windows, MAX_PATH);
-        if (length > 0 && length < MAX_PATH)
-            fonts = JoinPath(PathText(std::filesystem::path(windows)), "Fonts");
-    }
-    if (!fonts.empty()) AddFolder(source, fonts);
-    const std::string local = KnownFolder(FOLDERID_LocalAppData);
-    if (!local.empty()) AddFolder(source, JoinPath(local, "Microsoft\\Windows\\Fonts"));
+    for (const std::string& folder : SystemFontFolders()) AddFolder(source, folder);
     source.aliases["sans-serif"] = {"arial",  "microsoft sans serif", "segoe ui",
                                     "tahoma", "liberation sans",      "dejavu sans"};
     source.aliases["monospace"] = {"courier new", "consolas", "lucida console", "liberation mono",
@@ -120,41 +98,8 @@ public:
         ReadAliases(folder_, JoinPath(fontsFolder, "fonts.conf"));
     }
 
-    FontMatch Match(const FontRequest& request) {
-        if (auto found = cache_.find(request); found != cache_.end()) return found->second;
-        FontMatch match = Find(request);
-        // A game names a handful of fonts; the bound only guards against a caller inventing
-        // names forever.
-        if (cache_.size() >= 256) cache_.clear();
-        cache_.emplace(request, match);
-        return match;
-    }
-
-private:
-    // The same steps as on Linux: a fixed-pitch face for a fixed-pitch request, then the name,
-    // then the sans face; each step asks the folder first and the system second.
-    FontMatch Find(const FontRequest& request) {
-        const bool knownFixed =
-            std::find(kFixedFaces.begin(), kFixedFaces.end(), request.name) != kFixedFaces.end();
-        FontFace* face = nullptr;
-        if (request.fixed || knownFixed) {
-            if (knownFixed) face = Each({request.name, "monospace"}, request, true);
-            if (face == nullptr) face = Each({"monospace"}, request, true);
-        }
-        if (face == nullptr && !request.name.empty())
-            face = Each({request.name, "sans-serif"}, request, false);
-        if (face == nullptr) face = Each({"sans-serif"}, request, false);
-        if (face == nullptr)
-            throw RuntimeError(kPlatformError, "No scalable font is installed to draw text with.");
-        FontMatch match;
-        match.face = face;
-        match.embolden = request.bold && !face->IsBold();
-        match.oblique = request.italic && !face->IsItalic();
-        return match;
-    }
-
-    FontFace* Each(std::initializer_list<std::string> families, const FontRequest& request,
-                   bool mustBeFixed) {
+    FontFace* Search(const std::vector<std::string>& families, const FontRequest& request,
+                     bool mustBeFixed) {
         if (FontFace* face = Query(folder_, families, request, mustBeFixed)) return face;
         // The system's fonts are looked through only when the folder has no answer.
         if (!systemRead_) {
@@ -164,9 +109,10 @@ private:
         return Query(system_, families, request, mustBeFixed);
     }
 
+private:
     // The face of the first family (or of a family answering for it) that the source has, the
     // nearest to the request's bold and italic.
-    static FontFace* Query(const FontSource& source, std::initializer_list<std::string> families,
+    static FontFace* Query(const FontSource& source, const std::vector<std::string>& families,
                            const FontRequest& request, bool mustBeFixed) {
         for (const std::string& family : families) {
             std::vector<std::string> names;
@@ -197,7 +143,6 @@ private:
     FontSource folder_;
     FontSource system_;
     bool systemRead_ = false;
-    std::map<FontRequest, FontMatch> cache_;
 };
 
 FontMatcher::FontMatcher(const std::string& fontsFolder)
@@ -205,8 +150,9 @@ FontMatcher::FontMatcher(const std::string& fontsFolder)
 
 FontMatcher::~FontMatcher() = default;
 
-FontMatch FontMatcher::Match(const LOGFONTA& logFont) {
-    return impl_->Match(RequestOf(logFont));
+FontFace* FontMatcher::Search(const std::vector<std::string>& families, const FontRequest& request,
+                              bool mustBeFixed) {
+    return impl_->Search(families, request, mustBeFixed);
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/PrintableText.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/window/DisplayExpected.h"
 #include "platform/window/MessageBoxWindow.h"
 
 #include <cstdio>
@@ -21,7 +22,7 @@ bool HaveDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver != nullptr && (std::string(driver) == "dummy" || std::string(driver) == "offscreen"))
         return false;
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    return DisplayExpected();
 }
 
 // Mended: Names that steer the terminal. The copy on standard error has the control bytes of each

@@ -1,0 +1,9 @@
+#include "platform/window/DisplayExpected.h"
+
+namespace platform {
+
+bool DisplayExpected() {
+    return true;
+}
+
+} // namespace platform
