@@ -9,8 +9,9 @@
 namespace game {
 
 std::string DefaultImagesFolder(const std::string& built) {
+    // The release's own images first: the build's path, compiled in, may name a folder on
+    // another machine (or, under Wine, the build machine's own).
     std::error_code error;
-    if (std::filesystem::is_directory(platform::FilePath(built), error)) return built;
     const std::string beside = platform::PathText(
         (platform::FilePath(platform::RunningProgramFolder()).parent_path() / "images")
             .lexically_normal());

@@ -5,9 +5,8 @@
 
 namespace game {
 
-// The folder the tool was built beside (`built`), where it is; else the images/ beside the
-// tool's own folder, as a release's tools/ lies beside its images/; else `built` all the same,
-// for the message that names it.
+// The images/ beside the tool's own folder, as a release's tools/ lies beside its images/; else
+// the folder the tool was built beside (`built`).
 std::string DefaultImagesFolder(const std::string& built);
 
 } // namespace game

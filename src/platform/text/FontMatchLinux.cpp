@@ -1,21 +1,14 @@
 #include "platform/text/FontMatch.h"
 
-#include "platform/runtime/RuntimeError.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/FontRequest.h"
 
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
-#include <array>
 #include <filesystem>
-#include <initializer_list>
-#include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <system_error>
-#include <utility>
 
 namespace platform {
 

@@ -1,6 +1,5 @@
 #include "platform/text/FontMatch.h"
 
-#include "platform/runtime/RuntimeError.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/RegularFile.h"
@@ -8,12 +7,12 @@
 #include "platform/text/FontFace.h"
 #include "platform/text/FontRequest.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace platform {

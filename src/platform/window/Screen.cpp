@@ -73,7 +73,8 @@ void EnsureVideo() {
                            std::string("Cannot open the display: ") + SDL_GetError());
     // Mended: No display server answering. SDL then falls back to a driver that shows nothing,
     // and the game would run unseen until killed; only a driver asked for by name may be unseen.
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current != nullptr ? current : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") &&
         (asked == nullptr || std::string(asked).find(driver) == std::string::npos)) {
